@@ -1,0 +1,29 @@
+#pragma once
+// The profile form as the composer sees it: the texts of the edit boxes, the colours of the
+// colour pickers and the picture box that receives a composed skin. The main window provides
+// it over its controls; tests provide their own.
+#include "platform/types.h"
+
+enum class EditBox {
+  编辑框1 = 1, 编辑框2, 编辑框3, 编辑框4, 编辑框5, 编辑框6, 编辑框7, 编辑框8,
+  编辑框9, 编辑框10, 编辑框11, 编辑框12, 编辑框13, 编辑框14, 编辑框15,
+};
+
+enum class ColourPicker {
+  颜色选择器1 = 1, 颜色选择器2, 颜色选择器3, 颜色选择器4, 颜色选择器5, 颜色选择器6, 颜色选择器7,
+  颜色选择器8, 颜色选择器9, 颜色选择器10, 颜色选择器11, 颜色选择器12, 颜色选择器13,
+};
+
+class ProfileForm {
+ public:
+  virtual ~ProfileForm() = default;
+  // The box's content; the empty text when the box is empty.
+  virtual Text ReadEditText(EditBox box) const = 0;
+  virtual ColourValue ReadColour(ColourPicker picker) const = 0;
+  // Sets the picture of 图片框1; the picture box keeps its own copy.
+  virtual void SetPicture(const ByteArray& imageBytes) = 0;
+};
+
+// The form the compositions read: set by the main window when it is created, by tests otherwise.
+void SetProfileForm(ProfileForm* form);
+ProfileForm& CurrentProfileForm();

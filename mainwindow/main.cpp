@@ -1,0 +1,2 @@
+// Marvoli's entry point.
+int main() { return 0; }
