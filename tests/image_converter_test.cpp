@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <climits>
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include "platform/text.h"
 
@@ -39,6 +42,28 @@ std::vector<int> QuantisationValues(const QByteArray& jpeg) {
   }
   return values;
 }
+
+// Caps the size of any file this process writes, so that writing fails part-way even for root.
+class FileSizeCap {
+ public:
+  explicit FileSizeCap(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cap = old_;
+    cap.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &cap);
+  }
+  ~FileSizeCap() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeCap(const FileSizeCap&) = delete;
+  FileSizeCap& operator=(const FileSizeCap&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = SIG_DFL;
+};
 
 class ImageConverter : public ::testing::Test {
  protected:
@@ -159,6 +184,18 @@ TEST_F(ImageConverter, FailsWhereTheTargetCannotBeWritten) {
   EXPECT_TRUE(QFileInfo(Local("folder.jpg")).isDir());
   EXPECT_FALSE(ConvertImageFile(Path("picture.png"), Path("picture.png/out.jpg"), false, 101, true, 0));
   EXPECT_FALSE(ConvertImageFile(Path("picture.png"), Path("no/such/folder/out.jpg"), false, 101, true, 0));
+}
+
+TEST_F(ImageConverter, WriteFailingPartWayLeavesTheTargetAsItWas) {
+  WritePicture("QQ空间素材.jpg", "PNG", 400, 250);
+  const QByteArray old = ReadBytes("QQ空间素材.jpg");
+  const QStringList before = Entries();
+  {
+    FileSizeCap cap(4096);
+    EXPECT_FALSE(ConvertImageFile(Path("QQ空间素材.jpg"), Path("QQ空间素材.jpg"), false, 101, true, 0));
+  }
+  EXPECT_EQ(ReadBytes("QQ空间素材.jpg"), old);
+  EXPECT_EQ(Entries(), before);
 }
 
 TEST_F(ImageConverter, UnwritableFolderLeavesTheTargetAsItWas) {
