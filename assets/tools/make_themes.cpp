@@ -72,8 +72,8 @@ const char kStyleSheet[] = R"(QToolTip {
   border: 1px solid {border};
   padding: 2px 4px;
 }
-QLabel {
-  background: transparent;
+QLabel:disabled {
+  color: {muted};
 }
 QGroupBox {
   border: 1px solid {border};
