@@ -41,22 +41,23 @@ constexpr int kFieldTextPx = 13;
 constexpr int kAccountTextPx = 11;
 
 struct LabelledField {
-  const char* label;  // UTF-8
-  QPoint text;        // where the composer draws the value
+  const char* label;   // UTF-8
+  QPoint text;         // where the composer draws the value
+  const char* sample;  // a value for the preview, UTF-8
 };
 
-// Remark and signature, right of the avatar below the nickname.
+// Remark and signature (13 px bold), right of the avatar below the nickname.
 const LabelledField kHeaderFields[] = {
-    {"QQ备注：", {570, 409}},
-    {"QQ签名：", {570, 439}},
+    {"QQ备注：", {570, 409}, "高中同桌"},
+    {"QQ签名：", {570, 439}, "愿你出走半生，归来仍是少年。今天也要好好生活呀～"},
 };
 
-// The details grid: three columns of three lines. Country sits 5 px right of its column and
-// the zodiac sign 1 px above its line, as the composer draws them.
+// The details grid (13 px regular): three columns of three lines. Country sits 5 px right of
+// its column and the zodiac sign 1 px above its line, as the composer draws them.
 const std::vector<LabelledField> kGridColumns[] = {
-    {{"性别：", {565, 552}}, {"血型：", {565, 577}}, {"国家：", {570, 599}}},
-    {{"年龄：", {712, 552}}, {"生肖：", {712, 576}}, {"省份：", {712, 599}}},
-    {{"生日：", {847, 552}}, {"星座：", {847, 577}}, {"城市：", {847, 599}}},
+    {{"性别：", {565, 552}, "男"}, {"血型：", {565, 577}, "O型"}, {"国家：", {570, 599}, "中国"}},
+    {{"年龄：", {712, 552}, "24"}, {"生肖：", {712, 576}, "马"}, {"省份：", {712, 599}, "浙江"}},
+    {{"生日：", {847, 552}, "5月20日"}, {"星座：", {847, 577}, "金牛座"}, {"城市：", {847, 599}, "杭州"}},
 };
 
 // Geometry of the two windows.
@@ -221,7 +222,8 @@ void PaintAppMark(QPainter& painter, QPointF centre) {
   for (int i = -1; i <= 1; ++i) painter.drawEllipse(centre + QPointF(4.0 * i, 0), 1.3, 1.3);
 }
 
-void PaintButton(QPainter& painter, const QRectF& rect, const QString& caption, bool primary) {
+void PaintButton(QPainter& painter, const QRectF& rect, const QString& caption, bool primary,
+                 const QFont& font = UiFont(12)) {
   const QPainterPath path = RoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 4);
   if (primary) {
     QLinearGradient fill(rect.topLeft(), rect.bottomLeft());
@@ -232,7 +234,7 @@ void PaintButton(QPainter& painter, const QRectF& rect, const QString& caption, 
     painter.fillPath(path, Qt::white);
     painter.strokePath(path, QPen(kFieldBorder, 1));
   }
-  DrawTextCentred(painter, UiFont(12), primary ? Qt::white : kInk, rect, caption);
+  DrawTextCentred(painter, font, primary ? Qt::white : kInk, rect, caption);
 }
 
 void PaintLabel(QPainter& painter, qreal left, int top, const char* label) {
@@ -403,8 +405,7 @@ void PaintLoginPanel(QPainter& painter) {
     painter.drawEllipse(QPointF(kAccount.x() + 3 + 9.0 * i, kPasswordBox.center().y()), 2.6, 2.6);
   PaintCheckBox(painter, QPointF(kAccountBox.left(), 614), QStringLiteral("记住密码"), true);
   PaintCheckBox(painter, QPointF(kAccountBox.left() + 108, 614), QStringLiteral("自动登录"), false);
-  PaintButton(painter, kLoginButton, QString(), true);
-  DrawTextCentred(painter, UiFont(14, true), Qt::white, kLoginButton, QStringLiteral("登录"));
+  PaintButton(painter, kLoginButton, QStringLiteral("登录"), true, UiFont(14, true));
   painter.restore();
   painter.strokePath(RoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), kWindowRadius - 0.5),
                      QPen(QColor(0xC9, 0xD2, 0xDE), 1));
@@ -471,14 +472,7 @@ QImage SampleAvatar() {
   return image;
 }
 
-struct SampleText {
-  const char* text;  // UTF-8
-  QPoint at;
-  int pixelSize;
-  bool bold;
-  QColor colour;
-};
-
+// Draws sample texts the way the composer does, in colours of every kind.
 QImage PaintPreview(const QImage& overlay) {
   QImage image = PaintLandscape();
   QPainter painter(&image);
@@ -486,24 +480,20 @@ QImage PaintPreview(const QImage& overlay) {
                          QPainter::SmoothPixmapTransform);
   painter.drawImage(0, 0, overlay);
   painter.drawImage(QRectF(kAvatarBox), SampleAvatar());
-  const SampleText texts[] = {
-      {"星河漫步的猫", {510, 382}, 13, true, QColor(0xD0, 0x20, 0x20)},
-      {"高中同桌", {570, 409}, 13, true, QColor(0x1A, 0x1A, 0x1A)},
-      {"愿你出走半生，归来仍是少年。今天也要好好生活呀～", {570, 439}, 13, true, QColor(0x20, 0x60, 0xC0)},
-      {"1234567890", {1020, 545}, 11, true, QColor(0x1A, 0x1A, 0x1A)},
-      {"男", {565, 552}, 13, false, QColor(0x30, 0x30, 0x30)},
-      {"O型", {565, 577}, 13, false, QColor(0x30, 0x30, 0x30)},
-      {"中国", {570, 599}, 13, false, QColor(0x30, 0x30, 0x30)},
-      {"24", {712, 552}, 13, false, QColor(0x30, 0x30, 0x30)},
-      {"马", {712, 576}, 13, false, QColor(0x30, 0x30, 0x30)},
-      {"浙江", {712, 599}, 13, false, QColor(0x30, 0x30, 0x30)},
-      {"5月20日", {847, 552}, 13, false, QColor(0x30, 0x30, 0x30)},
-      {"金牛座", {847, 577}, 13, false, QColor(0xE0, 0x30, 0x90)},
-      {"杭州", {847, 599}, 13, false, QColor(0x30, 0x30, 0x30)},
-  };
-  for (const SampleText& sample : texts)
-    DrawTextAt(painter, UiFont(sample.pixelSize, sample.bold), sample.colour, sample.at,
-               QString::fromUtf8(sample.text));
+  const QColor colours[] = {QColor(0x1A, 0x1A, 0x1A), QColor(0x20, 0x60, 0xC0),
+                            QColor(0x33, 0x33, 0x33), QColor(0xE0, 0x30, 0x90)};
+  int next = 0;
+  DrawTextAt(painter, UiFont(kFieldTextPx, true), QColor(0xD0, 0x20, 0x20), kNickname,
+             QStringLiteral("星河漫步的猫"));
+  DrawTextAt(painter, UiFont(kAccountTextPx, true), colours[0], kAccount,
+             QStringLiteral("1234567890"));
+  for (const LabelledField& field : kHeaderFields)
+    DrawTextAt(painter, UiFont(kFieldTextPx, true), colours[next++ % 4], field.text,
+               QString::fromUtf8(field.sample));
+  for (const auto& column : kGridColumns)
+    for (const LabelledField& field : column)
+      DrawTextAt(painter, UiFont(kFieldTextPx), colours[next++ % 4], field.text,
+                 QString::fromUtf8(field.sample));
   return image;
 }
 
