@@ -39,7 +39,10 @@ QValidator::State GuiEditBox::ByteLimit::validate(QString& input, int& pos) cons
   if (box_.settingText_ || AnsiBytes(input) <= box_.maxBytes_) return Acceptable;
   const QString& before = box_.lastText_;
   const QString suffix = input.mid(pos);
-  if (pos < 0 || pos > input.size() || !before.endsWith(suffix)) return Invalid;
+  // (QString::endsWith is false for a null string, so compare the tail itself.)
+  if (pos < 0 || pos > input.size() || suffix.size() > before.size() ||
+      before.right(suffix.size()) != suffix)
+    return Invalid;
   const qsizetype prefixLength = CommonPrefix(before, input, qMin<qsizetype>(pos, before.size() - suffix.size()));
   const QString prefix = input.left(prefixLength);
   const QString inserted = input.mid(prefixLength, pos - prefixLength);
