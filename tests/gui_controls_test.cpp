@@ -1,15 +1,26 @@
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include "platform/gui_app.h"
 #include "platform/gui_controls.h"
 #include "support/interaction_recorder.h"
 #include "support/widget_input.h"
 
 namespace {
+
+TEST(ProgramLook, UsesTheSimplifiedChineseUiFont) {
+  const QFont before = QApplication::font();
+  ApplyProgramLook();
+  const QFontInfo info(QApplication::font());
+  QApplication::setFont(before);
+  EXPECT_EQ(info.family(), QStringLiteral("Noto Sans CJK SC"));
+  EXPECT_EQ(info.pixelSize(), 12);
+}
 
 // ---- edit box ----------------------------------------------------------------------------
 
