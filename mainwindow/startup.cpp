@@ -1,6 +1,7 @@
 #include "mainwindow/startup.h"
 
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_theme.h"
 #include "platform/gui_app.h"
 
 void ProgramStart() {
@@ -11,6 +12,9 @@ void ProgramStart() {
   EndProcess(0);
 }
 
-void OnMainWindowCreated(MainWindow& window) { window.按钮6.setEnabled(false); }
+void OnMainWindowCreated(MainWindow& window) {
+  window.按钮6.setEnabled(false);
+  ApplyWindowTheme(13);
+}
 
 void OnMainWindowDestroyed() { EndProcess(0); }
