@@ -194,7 +194,8 @@ int GetDIBits(HDC dc, HBITMAP bitmapHandle, UINT start, UINT lines, void* bits, 
   // Same format: a shallow copy, so the rows are copied once, straight into the buffer.
   const QImage source = image.format() == format ? image : image.convertToFormat(format);
   if (source.isNull()) return 0;
-  const std::size_t copy = std::min<std::size_t>(rowBytes, static_cast<std::size_t>(source.bytesPerLine()));
+  // The pixels alone: the fill at the end of an image's line is not initialised.
+  const std::size_t copy = (static_cast<std::size_t>(image.width()) * wanted + 7) / 8;
   auto* out = static_cast<std::uint8_t*>(bits);
   for (int i = 0; i < count; ++i) {
     const int y = image.height() - 1 - (static_cast<int>(start) + i);  // bottom row first
