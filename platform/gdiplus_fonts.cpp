@@ -48,8 +48,9 @@ constexpr double kMaxEmPixels = 32767;
 GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection,
                                       GpFontFamily** family) {
   if (!GdiplusRunning()) return GdiplusNotInitialized;
-  if (name == nullptr || family == nullptr) return InvalidParameter;
+  if (family == nullptr) return InvalidParameter;
   *family = nullptr;
+  if (name == nullptr) return InvalidParameter;
   if (collection != nullptr) return NotImplemented;  // only the installed fonts are offered
   QString found = FindFamily(QString::fromUtf16(name));
   if (found.isEmpty()) return FontFamilyNotFound;
@@ -67,8 +68,9 @@ GpStatus GdipDeleteFontFamily(GpFontFamily* family) {
 GpStatus GdipCreateFont(const GpFontFamily* family, REAL emSize, int style, int unit,
                         GpFont** font) {
   if (!GdiplusRunning()) return GdiplusNotInitialized;
-  if (family == nullptr || font == nullptr) return InvalidParameter;
+  if (font == nullptr) return InvalidParameter;
   *font = nullptr;
+  if (family == nullptr) return InvalidParameter;
   double pixels = EmPixels(emSize, unit);
   if (!(pixels > 0) || pixels > kMaxEmPixels) return InvalidParameter;
   QFont qfont;

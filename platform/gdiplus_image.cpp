@@ -20,8 +20,9 @@ GpStatus ReadWholeStream(IStream* stream, ByteArray* bytes) {
 
 GpStatus GdipLoadImageFromFile(const WCHAR* path, GpImage** image) {
   if (!GdiplusRunning()) return GdiplusNotInitialized;
-  if (path == nullptr || image == nullptr) return InvalidParameter;
+  if (image == nullptr) return InvalidParameter;
   *image = nullptr;
+  if (path == nullptr) return InvalidParameter;
   QString name = QString::fromUtf16(path);
   if (!QFileInfo(name).isFile()) return FileNotFound;
   QImage decoded = DecodeImageFile(name);
@@ -32,8 +33,9 @@ GpStatus GdipLoadImageFromFile(const WCHAR* path, GpImage** image) {
 
 GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image) {
   if (!GdiplusRunning()) return GdiplusNotInitialized;
-  if (stream == nullptr || image == nullptr) return InvalidParameter;
+  if (image == nullptr) return InvalidParameter;
   *image = nullptr;
+  if (stream == nullptr) return InvalidParameter;
   ByteArray bytes;
   if (GpStatus status = ReadWholeStream(stream, &bytes); status != Ok) return status;
   QImage decoded = DecodeImage(bytes.data(), bytes.size());
