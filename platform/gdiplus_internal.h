@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <utility>
 
 #include "platform/gdiplus.h"
 #include "platform/live_objects.h"

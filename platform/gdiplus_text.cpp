@@ -1,3 +1,5 @@
+#include <string>
+
 #include "platform/gdiplus_internal.h"
 
 GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, int length, const GpFont* font,

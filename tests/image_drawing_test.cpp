@@ -116,6 +116,19 @@ TEST_F(ImageDrawing, FailuresReturnZeroAndLeaveNothingBehind) {
   WriteFile(Scratch("text.jpg"), text);
   WriteFile(Scratch("empty.png"), {});
   WriteFile(Scratch("truncated.png"), truncatedPng);
+  // A BMP file image header that declares 60000 x 60000 pixels and holds none.
+  ByteArray hugeBmp(58, 0);
+  hugeBmp[0] = 'B';
+  hugeBmp[1] = 'M';
+  hugeBmp[10] = 58;
+  hugeBmp[14] = 44;
+  for (std::size_t at : {18, 22}) {
+    hugeBmp[at] = 60000 & 0xFF;
+    hugeBmp[at + 1] = 60000 >> 8;
+  }
+  hugeBmp[26] = 1;
+  hugeBmp[28] = 32;
+  WriteFile(Scratch("huge.bmp"), hugeBmp);
   HDC stockOnly = CreateCompatibleDC(nullptr);
 
   const LiveObjects before = CountLiveObjects();
@@ -128,7 +141,8 @@ TEST_F(ImageDrawing, FailuresReturnZeroAndLeaveNothingBehind) {
                             FileCase{canvas_.dc, MARVOLI_TEST_OUTPUT},
                             FileCase{canvas_.dc, Scratch("empty.png")},
                             FileCase{canvas_.dc, Scratch("text.jpg")},
-                            FileCase{canvas_.dc, Scratch("truncated.png")}}) {
+                            FileCase{canvas_.dc, Scratch("truncated.png")},
+                            FileCase{canvas_.dc, Scratch("huge.bmp")}}) {
     EXPECT_EQ(DrawImageFile(c.dc, QStringToAnsi(c.path), 0, 0, 10, 10), 0) << c.path.toStdString();
     EXPECT_EQ(CountLiveObjects(), before) << c.path.toStdString();
   }
@@ -139,7 +153,8 @@ TEST_F(ImageDrawing, FailuresReturnZeroAndLeaveNothingBehind) {
   };
   for (const BytesCase& c : {BytesCase{nullptr, png, "null dc"}, BytesCase{stockOnly, png, "stock"},
                              BytesCase{canvas_.dc, {}, "empty"}, BytesCase{canvas_.dc, text, "text"},
-                             BytesCase{canvas_.dc, truncatedPng, "truncated"}}) {
+                             BytesCase{canvas_.dc, truncatedPng, "truncated"},
+                             BytesCase{canvas_.dc, hugeBmp, "60000 x 60000"}}) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(DrawImageBytes(c.dc, c.bytes, 0, 0, 10, 10), 0) << c.name;
     EXPECT_EQ(CountLiveObjects(), before) << c.name;
   }
