@@ -1,2 +1,4 @@
 // Marvoli's entry point.
-int main() { return 0; }
+#include "mainwindow/startup.h"
+
+int main() { ProgramStart(); }

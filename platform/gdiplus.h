@@ -37,7 +37,13 @@ using REAL = float;
 using ULONG_PTR = std::uintptr_t;
 
 enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2, UnitPoint = 3, UnitInch = 4 };
-enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2 };
+enum FontStyle {
+  FontStyleRegular = 0,
+  FontStyleBold = 1,
+  FontStyleItalic = 2,
+  FontStyleUnderline = 4,
+  FontStyleStrikeout = 8,
+};
 
 struct RectF {
   REAL X;

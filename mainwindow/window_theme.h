@@ -1,0 +1,15 @@
+#pragma once
+// The window theme: the theme library's file in the program's folder and the built-in themes.
+#include "platform/types.h"
+
+// Applies built-in window theme n (1 to 33) through the theme library; any other n hands the
+// library no theme. Makes sure the library's file is there first.
+void ApplyWindowTheme(int n);
+
+// Writes the built-in theme library as "SkinH_EL.dll" into the program's folder when no file of
+// that name is there. An existing file is never touched: the library binding loads it only when
+// its bytes are the built-in ones.
+void EnsureThemeLibrary();
+
+// EnsureThemeLibrary for a given folder (no trailing separator).
+void EnsureThemeLibraryIn(const Text& folder);

@@ -1,0 +1,71 @@
+#include <QFileInfo>
+
+#include "platform/gdiplus_internal.h"
+#include "platform/image_loading.h"
+
+GpStatus ReadWholeStream(IStream* stream, ByteArray* bytes) {
+  STATSTG stat{};
+  std::uint64_t position = 0;
+  if (stream->Stat(&stat, STATFLAG_NONAME) != S_OK ||
+      stream->Seek(0, STREAM_SEEK_CUR, &position) != S_OK)
+    return GenericError;
+  std::uint64_t left = stat.cbSize > position ? stat.cbSize - position : 0;
+  if (left > 0xFFFFFFFFu) return OutOfMemory;
+  bytes->assign(static_cast<std::size_t>(left), 0);
+  ULONG read = 0;
+  if (stream->Read(bytes->data(), static_cast<ULONG>(left), &read) != S_OK) return GenericError;
+  bytes->resize(read);
+  return Ok;
+}
+
+GpStatus GdipLoadImageFromFile(const WCHAR* path, GpImage** image) {
+  if (!GdiplusRunning()) return GdiplusNotInitialized;
+  if (image == nullptr) return InvalidParameter;
+  *image = nullptr;
+  if (path == nullptr) return InvalidParameter;
+  QString name = QString::fromUtf16(path);
+  if (!QFileInfo(name).isFile()) return FileNotFound;
+  QImage decoded = DecodeImageFile(name);
+  if (decoded.isNull()) return UnknownImageFormat;
+  *image = new GpImage(std::move(decoded));
+  return Ok;
+}
+
+GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image) {
+  if (!GdiplusRunning()) return GdiplusNotInitialized;
+  if (image == nullptr) return InvalidParameter;
+  *image = nullptr;
+  if (stream == nullptr) return InvalidParameter;
+  ByteArray bytes;
+  if (GpStatus status = ReadWholeStream(stream, &bytes); status != Ok) return status;
+  QImage decoded = DecodeImage(bytes.data(), bytes.size());
+  if (decoded.isNull()) return UnknownImageFormat;
+  *image = new GpImage(std::move(decoded));
+  return Ok;
+}
+
+GpStatus GdipGetImageDimension(GpImage* image, REAL* width, REAL* height) {
+  if (!GdiplusRunning()) return GdiplusNotInitialized;
+  if (image == nullptr || width == nullptr || height == nullptr) return InvalidParameter;
+  *width = static_cast<REAL>(image->image.width());
+  *height = static_cast<REAL>(image->image.height());
+  return Ok;
+}
+
+GpStatus GdipDrawImageRect(GpGraphics* graphics, GpImage* image, REAL x, REAL y, REAL width,
+                           REAL height) {
+  if (!GdiplusRunning()) return GdiplusNotInitialized;
+  if (graphics == nullptr || image == nullptr) return InvalidParameter;
+  QPainter painter;
+  if (!BeginPainting(*graphics, painter)) return GenericError;
+  // Qt blits without resampling when the rectangle has the image's own size.
+  painter.drawImage(QRectF(x, y, width, height), image->image);
+  return Ok;
+}
+
+GpStatus GdipDisposeImage(GpImage* image) {
+  if (!GdiplusRunning()) return GdiplusNotInitialized;
+  if (image == nullptr) return InvalidParameter;
+  delete image;
+  return Ok;
+}
