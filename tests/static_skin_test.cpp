@@ -190,6 +190,21 @@ TEST_F(StaticSkinTest, MissingElementsAreLeftOut) {
   EXPECT_FALSE(InkOf(skin, QRect(565, 402, 300, 25), QColor(255, 0, 0)).isEmpty());
 }
 
+// Run by its own test entry with a font configuration that has no fonts at all.
+TEST_F(StaticSkinTest, WithoutTheTextFontNoTextIsDrawn) {
+  if (qEnvironmentVariableIsEmpty("MARVOLI_EXPECT_NO_FONTS")) GTEST_SKIP() << "fonts are installed";
+  form_.texts[EditBox::编辑框15] = WritePicture(Quadrants(800, 600), "material-nofont.png", "PNG");
+  for (const ProfileField& field : kProfileFields) {
+    form_.texts[field.box] = "8888";
+    form_.colours[field.picker] = 0x000000FF;
+  }
+  QImage skin = Compose();
+  for (const ProfileField& field : kProfileFields)
+    EXPECT_TRUE(InkOf(skin, QRect(field.x, field.y, 60, 20), QColor(255, 0, 0)).isEmpty());
+  EXPECT_TRUE(Near(skin.pixel(2, 2), QColor(220, 30, 30)));            // the material
+  EXPECT_TRUE(Near(skin.pixel(400, 350), Overlay().pixelColor(400, 350), 2));  // the overlay
+}
+
 TEST_F(StaticSkinTest, EveryCompositionReplacesThePicture) {
   form_.texts[EditBox::编辑框2] = "A";
   Compose();
