@@ -203,8 +203,8 @@ bool GifDecoderState::Scan() {
 }
 
 // Paints frame n (from 1) onto the canvas. Pixels whose index is transparent or past the colour
-// table (all of them when there is no table) leave the canvas as it is; rows that the data does
-// not reach, because it is cut short or corrupt, do too.
+// table (all of them when there is no table) leave the canvas as it is; so does every row from
+// the first one that the data does not complete, because it is cut short or corrupt.
 void GifDecoderState::Draw(int n) {
   const GifFrameInfo& frame = frames[n - 1].info;
   const Rect visible = Visible(frame);
