@@ -294,9 +294,15 @@ GifStatus GifDecoder::Open(const Text& path, std::uint64_t pixelLimit) {
   GifDecoderState& s = *state_;
   QFile file(AnsiToQString(path));
   if (!file.open(QIODevice::ReadOnly)) return GifStatus::ReadFailed;
-  const QByteArray bytes = file.read(kMaxFileSize + 1);  // bounded: the path may name a device
-  if (bytes.size() > kMaxFileSize) return GifStatus::ReadFailed;
-  s.file.assign(bytes.begin(), bytes.end());
+  // Read in pieces up to the cap, since the path may name a device that never ends.
+  char piece[1 << 16];
+  for (qint64 got; (got = file.read(piece, sizeof piece)) > 0;) {
+    s.file.insert(s.file.end(), piece, piece + got);
+    if (s.file.size() > kMaxFileSize) {
+      Close();
+      return GifStatus::ReadFailed;
+    }
+  }
   s.input.bytes = &s.file;
   if (!s.Scan()) {
     Close();
