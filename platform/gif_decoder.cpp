@@ -27,7 +27,7 @@ int ReadMemory(GifFileType* gif, GifByteType* out, int wanted) {
   auto* input = static_cast<MemoryInput*>(gif->UserData);
   const size_t left = input->bytes->size() - std::min(input->position, input->bytes->size());
   const size_t count = std::min(left, static_cast<size_t>(std::max(wanted, 0)));
-  std::memcpy(out, input->bytes->data() + input->position, count);
+  if (count > 0) std::memcpy(out, input->bytes->data() + input->position, count);
   input->position += count;
   return static_cast<int>(count);
 }
