@@ -85,19 +85,6 @@ bool Encode(const QImage& picture, float dithering, EncodedFrame& frame) {
   return true;
 }
 
-// The imaging layer's decoder; until it reads the program's own BMP file image (information
-// header size field 44, pixels at 58), Qt gets a copy whose size field says 40.
-QImage DecodePicture(const ByteArray& bytes) {
-  QImage picture = DecodeImage(bytes.data(), bytes.size());
-  if (picture.isNull() && bytes.size() > 18 && bytes[0] == 'B' && bytes[1] == 'M' && bytes[14] == 44 &&
-      bytes[15] == 0 && bytes[16] == 0 && bytes[17] == 0) {
-    ByteArray copy = bytes;
-    copy[14] = 40;
-    picture = DecodeImage(copy.data(), copy.size());
-  }
-  return picture;
-}
-
 bool WriteExtension(GifFileType* gif, int code, const GifByteType* first, int firstLength,
                     const GifByteType* data, size_t length) {
   if (EGifPutExtensionLeader(gif, code) == GIF_ERROR) return false;
@@ -198,7 +185,7 @@ GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, const ByteArray& pictur
 GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, float dithering, const ByteArray& picture) {
   GifEncoderState& s = *state_;
   if (!s.created) return GifStatus::WrongState;
-  const QImage decoded = DecodePicture(picture);
+  const QImage decoded = DecodeImage(picture.data(), picture.size());
   if (decoded.isNull()) return GifStatus::InvalidParameter;
   const int width = std::min({info.width ? int{info.width} : decoded.width(), decoded.width(), int{s.image.width}});
   const int height = std::min({info.height ? int{info.height} : decoded.height(), decoded.height(), int{s.image.height}});

@@ -128,15 +128,15 @@ TEST(GifEncoder, ReadsTheProgramsBmpFileImageAtEveryDepth) {
     SCOPED_TRACE(bits);
     GifEncoder encoder;
     ASSERT_EQ(encoder.Create(Screen(5, 3)), GifStatus::Ok);
-    QImage picture = Solid(5, 3, qRgb(0, 0, 248));
-    picture.setPixel(0, 0, qRgb(248, 0, 0));  // top-left: the rows are stored bottom first
+    QImage picture = Solid(5, 3, qRgb(0, 0, 255));
+    picture.setPixel(0, 0, qRgb(255, 0, 0));  // top-left: the rows are stored bottom first
     ASSERT_EQ(encoder.AddFrame(GifFrameInfo{}, BmpFileImage(picture, bits)), GifStatus::Ok);
     const std::string path = Output("depth.gif");
     ASSERT_EQ(encoder.SaveToFile(path), GifStatus::Ok);
     const QImage back = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(back.size(), QSize(5, 3));
-    ExpectNear(back.pixel(0, 0), qRgb(248, 0, 0));
-    ExpectNear(back.pixel(4, 2), qRgb(0, 0, 248));
+    ExpectNear(back.pixel(0, 0), qRgb(255, 0, 0));
+    ExpectNear(back.pixel(4, 2), qRgb(0, 0, 255));
   }
 }
 
