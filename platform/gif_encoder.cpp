@@ -32,7 +32,7 @@ struct EncodedFrame {
 struct FrameJob {
   size_t index = 0;
   QImage picture;  // already cut to the frame's size
-  float dithering = 1.0f;
+  float dithering = 0;
 };
 
 struct ColourMapFree {
@@ -74,14 +74,14 @@ bool Encode(const QImage& picture, float dithering, EncodedFrame& frame) {
     return false;
   if (EGifPutImageDesc(gif.get(), 0, 0, quantised.width, quantised.height, false, map.get()) == GIF_ERROR)
     return false;
-  const size_t codeStart = sink.size();  // the code size byte
+  const size_t codeStart = sink.size();  // after the code size byte that the descriptor call wrote
   for (int y = 0; y < quantised.height; ++y) {
     if (EGifPutLine(gif.get(), &quantised.indices[static_cast<size_t>(y) * quantised.width], quantised.width) ==
         GIF_ERROR)
       return false;
   }
   if (EGifCloseFile(gif.release(), &error) == GIF_ERROR || sink.size() < codeStart + 2) return false;
-  frame.code.assign(sink.begin() + static_cast<std::ptrdiff_t>(codeStart) + 1, sink.end() - 1);  // no trailer
+  frame.code.assign(sink.begin() + static_cast<std::ptrdiff_t>(codeStart), sink.end() - 1);  // no trailer
   return true;
 }
 
@@ -192,7 +192,7 @@ GifStatus GifEncoder::Create(const GifImageInfo& info) {
 }
 
 GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, const ByteArray& picture) {
-  return AddFrame(info, 1.0f, picture);
+  return AddFrame(info, QuantiseOptions{}.dithering, picture);
 }
 
 GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, float dithering, const ByteArray& picture) {
