@@ -3,7 +3,8 @@
 Pillow's GIF reader) is stretched to 1600x1000 and gets the overlay, the portrait and the texts;
 the GIF keeps the source's delays and loop count. Frames are quantised by Pillow's own GIF writer
 (median cut, no dithering): its libimagequant path returns garbage for RGB input in Pillow 9.4
-and takes seconds per frame for RGBA input.
+and takes seconds per frame for RGBA input. Pillow's writer merges a frame identical to the one
+before into it (adding the delays), so such a source gives fewer frames.
 usage: animated_skin_pillow.py MATERIAL.gif PORTRAIT OVERLAY OUT.gif [REFERENCE_DIR]
 With REFERENCE_DIR, the unquantised frames are also written there as frame0001.png, ..."""
 import os
