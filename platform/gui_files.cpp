@@ -26,6 +26,11 @@ bool WriteWholeFile(const Text& path, const ByteArray& bytes) {
   return file.commit();
 }
 
+bool RemoveFile(const Text& path) {
+  const QString name = AnsiToQString(path);
+  return QFile::remove(name) || !QFileInfo::exists(name);
+}
+
 bool FileExists(const Text& path) { return QFileInfo::exists(AnsiToQString(path)); }
 
 bool SetFileAttributes(const Text& path, std::uint32_t attributes) {

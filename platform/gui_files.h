@@ -13,6 +13,9 @@ ByteArray ReadWholeFile(const Text& path);
 // result is false.
 bool WriteWholeFile(const Text& path, const ByteArray& bytes);
 
+// Removes the file; true when no file is left at the path (also when there was none).
+bool RemoveFile(const Text& path);
+
 // True when something (a file or a folder) is there.
 bool FileExists(const Text& path);
 
