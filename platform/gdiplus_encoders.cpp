@@ -56,7 +56,7 @@ bool EncodeWithQt(const QImage& image, Codec codec, QByteArray* file) {
       writer.setFormat("png");
       writer.setQuality(kPngQualityForLevel1);
       break;
-    case Codec::Gif: return false;
+    case Codec::Gif: return false;  // not Qt's
   }
   return writer.write(image);
 }
@@ -94,6 +94,11 @@ GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* cls
   const QImage pixels = image->image.convertToFormat(
       image->image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (pixels.isNull()) return OutOfMemory;
+  if (encoder->codec == Codec::Gif) {  // Qt cannot write GIF
+    ByteArray file;
+    if (GpStatus status = EncodeGif(pixels, &file); status != Ok) return status;
+    return WriteToStream(stream, reinterpret_cast<const char*>(file.data()), file.size());
+  }
   QByteArray file;
   if (!EncodeWithQt(pixels, encoder->codec, &file)) return GenericError;
   return WriteToStream(stream, file.constData(), static_cast<std::size_t>(file.size()));

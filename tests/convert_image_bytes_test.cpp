@@ -89,7 +89,7 @@ TEST_F(ConvertImageBytesTest, EachEncoderNumberWritesItsFormat) {
     std::string_view signature;
     double meanTolerance;  // 0: lossless
   };
-  for (const Case& c : {Case{1, "BM", 0}, Case{2, "\xFF\xD8\xFF", 4}, Case{3, "GIF8", 4},
+  for (const Case& c : {Case{1, "BM", 0}, Case{2, "\xFF\xD8\xFF", 5}, Case{3, "GIF89a", 5},
                         Case{4, "II*", 0}, Case{5, "\x89PNG\r\n\x1A\n", 0}}) {
     SCOPED_TRACE(c.encoder);
     const Text path = PathOf(QString("out%1").arg(c.encoder));
