@@ -95,4 +95,16 @@ TEST_F(GdiplusEncoders, SavingWritesAtTheStreamsPositionAndKeepsAlpha) {
   EXPECT_EQ(decoded.convertToFormat(QImage::Format_ARGB32), picture_);
 }
 
+TEST_F(GdiplusEncoders, APictureWiderThanAGifCanHoldIsRefused) {
+  // A GIF's sizes are 16-bit: 70000 would be written as 4464.
+  Stream input(PngOf(QImage(70000, 1, QImage::Format_RGB32)));
+  GpBitmap* wide = nullptr;
+  ASSERT_EQ(GdipCreateBitmapFromStream(input.stream, &wide), Ok);
+  Stream output;
+  const CLSID gif = EncoderClass(0x557CF402);
+  EXPECT_NE(GdipSaveImageToStream(wide, output.stream, &gif, nullptr), Ok);
+  EXPECT_TRUE(output.Contents().empty());
+  GdipDisposeImage(wide);
+}
+
 }  // namespace
