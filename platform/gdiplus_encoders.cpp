@@ -32,7 +32,7 @@ const Encoder* FindEncoder(const CLSID& clsid) {
 // The encoders' defaults. JPEG quality 75 is the platform's own default. TIFF is LZW-compressed
 // (Qt's TIFF writer: compression 1). PNG is written at zlib level 1 (Qt maps quality q to level
 // (100 - q) * 9 / 91, so 80 gives 1): the program converts its PNG to JPEG right afterwards, so
-// speed matters more than size; Qt's default level 6 takes about three times as long (see
+// speed matters more than size; Qt's default level 6 takes about five times as long (see
 // bench/README.md).
 constexpr int kJpegQuality = 75;
 constexpr int kTiffLzw = 1;
