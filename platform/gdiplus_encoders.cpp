@@ -3,22 +3,29 @@
 // into the stream, so a failed encoding leaves the stream as it was.
 #include <QBuffer>
 #include <QImageWriter>
-#include <algorithm>
 
 #include "platform/gdiplus_internal.h"
 
 namespace {
 
-enum class Codec { Bmp, Jpeg, Gif, Tiff, Png };
-
+// The encoders' defaults. JPEG quality 75 is the platform's own default. TIFF is LZW-compressed
+// (Qt's TIFF writer: compression 1). PNG is written at zlib level 1 (Qt maps quality q to level
+// (100 - q) * 9 / 91, so 80 gives 1): the program converts its PNG to JPEG right afterwards, so
+// speed matters more than size; Qt's default level 6 takes about five times as long (see
+// bench/README.md). BMP is Qt's: 24 bits per pixel, a 40-byte information header.
 struct Encoder {
-  std::uint32_t id;  // the first group of the class identifier; the rest is shared
-  Codec codec;
+  std::uint32_t id;      // the first group of the class identifier; the rest is shared
+  const char* qtFormat;  // null: GIF, which Qt cannot write
+  int quality;           // -1: the writer's own
+  int compression;       // -1: the writer's own
 };
 
 constexpr Encoder kEncoders[] = {
-    {0x557CF400, Codec::Bmp},  {0x557CF401, Codec::Jpeg}, {0x557CF402, Codec::Gif},
-    {0x557CF405, Codec::Tiff}, {0x557CF406, Codec::Png},
+    {0x557CF400, "bmp", -1, -1},
+    {0x557CF401, "jpeg", 75, -1},
+    {0x557CF402, nullptr, -1, -1},
+    {0x557CF405, "tiff", -1, 1},
+    {0x557CF406, "png", 80, -1},
 };
 
 const Encoder* FindEncoder(const CLSID& clsid) {
@@ -29,48 +36,22 @@ const Encoder* FindEncoder(const CLSID& clsid) {
   return nullptr;
 }
 
-// The encoders' defaults. JPEG quality 75 is the platform's own default. TIFF is LZW-compressed
-// (Qt's TIFF writer: compression 1). PNG is written at zlib level 1 (Qt maps quality q to level
-// (100 - q) * 9 / 91, so 80 gives 1): the program converts its PNG to JPEG right afterwards, so
-// speed matters more than size; Qt's default level 6 takes about five times as long (see
-// bench/README.md).
-constexpr int kJpegQuality = 75;
-constexpr int kTiffLzw = 1;
-constexpr int kPngQualityForLevel1 = 80;
-
-bool EncodeWithQt(const QImage& image, Codec codec, QByteArray* file) {
+bool EncodeWithQt(const QImage& image, const Encoder& encoder, QByteArray* file) {
   QBuffer buffer(file);
   if (!buffer.open(QIODevice::WriteOnly)) return false;
-  QImageWriter writer(&buffer, "");
-  switch (codec) {
-    case Codec::Bmp: writer.setFormat("bmp"); break;
-    case Codec::Jpeg:
-      writer.setFormat("jpeg");
-      writer.setQuality(kJpegQuality);
-      break;
-    case Codec::Tiff:
-      writer.setFormat("tiff");
-      writer.setCompression(kTiffLzw);
-      break;
-    case Codec::Png:
-      writer.setFormat("png");
-      writer.setQuality(kPngQualityForLevel1);
-      break;
-    case Codec::Gif: return false;  // not Qt's
-  }
+  QImageWriter writer(&buffer, encoder.qtFormat);
+  if (encoder.quality >= 0) writer.setQuality(encoder.quality);
+  if (encoder.compression >= 0) writer.setCompression(encoder.compression);
   return writer.write(image);
 }
 
-// Writes all of bytes at the stream's position.
-GpStatus WriteToStream(IStream* stream, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ULONG chunk = static_cast<ULONG>(std::min<std::size_t>(size, 0x40000000));
-    ULONG written = 0;
-    if (stream->Write(bytes, chunk, &written) != S_OK || written == 0) return Win32Error;
-    bytes += written;
-    size -= written;
-  }
-  return Ok;
+// Writes all of bytes at the stream's position. (A memory stream writes all or nothing.)
+GpStatus WriteToStream(IStream* stream, const void* bytes, std::size_t size) {
+  if (size > 0xFFFFFFFFu) return ValueOverflow;
+  ULONG written = 0;
+  return stream->Write(bytes, static_cast<ULONG>(size), &written) == S_OK && written == size
+             ? Ok
+             : Win32Error;
 }
 
 }  // namespace
@@ -94,12 +75,12 @@ GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* cls
   const QImage pixels = image->image.convertToFormat(
       image->image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (pixels.isNull()) return OutOfMemory;
-  if (encoder->codec == Codec::Gif) {  // Qt cannot write GIF
+  if (encoder->qtFormat == nullptr) {
     ByteArray file;
     if (GpStatus status = EncodeGif(pixels, &file); status != Ok) return status;
-    return WriteToStream(stream, reinterpret_cast<const char*>(file.data()), file.size());
+    return WriteToStream(stream, file.data(), file.size());
   }
   QByteArray file;
-  if (!EncodeWithQt(pixels, encoder->codec, &file)) return GenericError;
+  if (!EncodeWithQt(pixels, *encoder, &file)) return GenericError;
   return WriteToStream(stream, file.constData(), static_cast<std::size_t>(file.size()));
 }
