@@ -76,9 +76,14 @@ Difference Compare(const QImage& a, const QImage& b) {
 
 class ConvertImageBytesTest : public GdiplusTest {
  protected:
+  void TearDown() override {
+    QDir::setCurrent(startFolder_);  // some tests work in the scratch folder
+    GdiplusTest::TearDown();
+  }
   Text PathOf(const QString& name) const { return QStringToAnsi(dir_.filePath(name)); }
   static QString Name(const Text& path) { return AnsiToQString(path); }
 
+  const QString startFolder_ = QDir::currentPath();
   QTemporaryDir dir_;
   const ByteArray bmp_ = BmpFileImage();
 };
