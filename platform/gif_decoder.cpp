@@ -27,7 +27,7 @@ int ReadMemory(GifFileType* gif, GifByteType* out, int wanted) {
   auto* input = static_cast<MemoryInput*>(gif->UserData);
   const size_t left = input->bytes->size() - std::min(input->position, input->bytes->size());
   const size_t count = std::min(left, static_cast<size_t>(std::max(wanted, 0)));
-  std::memcpy(out, input->bytes->data() + input->position, count);
+  if (count > 0) std::memcpy(out, input->bytes->data() + input->position, count);
   input->position += count;
   return static_cast<int>(count);
 }
@@ -294,9 +294,15 @@ GifStatus GifDecoder::Open(const Text& path, std::uint64_t pixelLimit) {
   GifDecoderState& s = *state_;
   QFile file(AnsiToQString(path));
   if (!file.open(QIODevice::ReadOnly)) return GifStatus::ReadFailed;
-  const QByteArray bytes = file.read(kMaxFileSize + 1);  // bounded: the path may name a device
-  if (bytes.size() > kMaxFileSize) return GifStatus::ReadFailed;
-  s.file.assign(bytes.begin(), bytes.end());
+  // Read in pieces up to the cap, since the path may name a device that never ends.
+  char piece[1 << 16];
+  for (qint64 got; (got = file.read(piece, sizeof piece)) > 0;) {
+    s.file.insert(s.file.end(), piece, piece + got);
+    if (s.file.size() > kMaxFileSize) {
+      Close();
+      return GifStatus::ReadFailed;
+    }
+  }
   s.input.bytes = &s.file;
   if (!s.Scan()) {
     Close();

@@ -32,7 +32,7 @@ struct EncodedFrame {
 struct FrameJob {
   size_t index = 0;
   QImage picture;  // already cut to the frame's size
-  float dithering = 1.0f;
+  float dithering = 0;
 };
 
 struct ColourMapFree {
@@ -74,28 +74,15 @@ bool Encode(const QImage& picture, float dithering, EncodedFrame& frame) {
     return false;
   if (EGifPutImageDesc(gif.get(), 0, 0, quantised.width, quantised.height, false, map.get()) == GIF_ERROR)
     return false;
-  const size_t codeStart = sink.size();  // the code size byte
+  const size_t codeStart = sink.size();  // after the code size byte that the descriptor call wrote
   for (int y = 0; y < quantised.height; ++y) {
     if (EGifPutLine(gif.get(), &quantised.indices[static_cast<size_t>(y) * quantised.width], quantised.width) ==
         GIF_ERROR)
       return false;
   }
   if (EGifCloseFile(gif.release(), &error) == GIF_ERROR || sink.size() < codeStart + 2) return false;
-  frame.code.assign(sink.begin() + static_cast<std::ptrdiff_t>(codeStart) + 1, sink.end() - 1);  // no trailer
+  frame.code.assign(sink.begin() + static_cast<std::ptrdiff_t>(codeStart), sink.end() - 1);  // no trailer
   return true;
-}
-
-// The imaging layer's decoder; until it reads the program's own BMP file image (information
-// header size field 44, pixels at 58), Qt gets a copy whose size field says 40.
-QImage DecodePicture(const ByteArray& bytes) {
-  QImage picture = DecodeImage(bytes.data(), bytes.size());
-  if (picture.isNull() && bytes.size() > 18 && bytes[0] == 'B' && bytes[1] == 'M' && bytes[14] == 44 &&
-      bytes[15] == 0 && bytes[16] == 0 && bytes[17] == 0) {
-    ByteArray copy = bytes;
-    copy[14] = 40;
-    picture = DecodeImage(copy.data(), copy.size());
-  }
-  return picture;
 }
 
 bool WriteExtension(GifFileType* gif, int code, const GifByteType* first, int firstLength,
@@ -192,13 +179,13 @@ GifStatus GifEncoder::Create(const GifImageInfo& info) {
 }
 
 GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, const ByteArray& picture) {
-  return AddFrame(info, 1.0f, picture);
+  return AddFrame(info, QuantiseOptions{}.dithering, picture);
 }
 
 GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, float dithering, const ByteArray& picture) {
   GifEncoderState& s = *state_;
   if (!s.created) return GifStatus::WrongState;
-  const QImage decoded = DecodePicture(picture);
+  const QImage decoded = DecodeImage(picture.data(), picture.size());
   if (decoded.isNull()) return GifStatus::InvalidParameter;
   const int width = std::min({info.width ? int{info.width} : decoded.width(), decoded.width(), int{s.image.width}});
   const int height = std::min({info.height ? int{info.height} : decoded.height(), decoded.height(), int{s.image.height}});

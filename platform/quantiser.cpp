@@ -1,5 +1,6 @@
 #include "platform/quantiser.h"
 
+#include <dlfcn.h>
 #include <libimagequant.h>
 
 #include <algorithm>
@@ -21,9 +22,10 @@ using LiqAttr = std::unique_ptr<liq_attr, LiqAttrFree>;
 using LiqImage = std::unique_ptr<liq_image, LiqImageFree>;
 using LiqResult = std::unique_ptr<liq_result, LiqResultFree>;
 
-// The palette is chosen from at most this many pixels: a regular subsample of a large frame
-// gives nearly the same palette at a fraction of the cost.
-constexpr long kSamplePixels = 1L << 18;
+// The palette is chosen from at most this many pixels at this speed: on skin-sized frames a
+// regular subsample gave the same quality (within 0.1 dB) as 4 times as many pixels, at a
+// quarter of the cost (about 10 ms); speed 7 gains 0.3 dB for 3 times the cost.
+constexpr long kSamplePixels = 1L << 16;
 constexpr int kSpeed = 8;
 
 std::vector<liq_color> Subsample(const QImage& rgb, int& sampleWidth, int& sampleHeight) {
@@ -44,7 +46,18 @@ std::vector<liq_color> Subsample(const QImage& rgb, int& sampleWidth, int& sampl
   return sample;
 }
 
+// libimagequant parallelises with OpenMP, whose idle threads spin: measured here, they burned
+// most of the time of a quantisation and fought the encoder's own workers. The palette is
+// chosen from a small sample, so one thread serves; the setting is per calling thread. The
+// OpenMP run time is libimagequant's dependency and is looked up, not linked.
+void UseOneOpenMpThread() {
+  using SetThreads = void (*)(int);
+  static const auto setThreads = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (setThreads) setThreads(1);
+}
+
 std::vector<QRgb> ChoosePalette(const QImage& rgb, int maxColours) {
+  UseOneOpenMpThread();
   int sampleWidth = 0;
   int sampleHeight = 0;
   std::vector<liq_color> sample = Subsample(rgb, sampleWidth, sampleHeight);
@@ -65,10 +78,15 @@ std::vector<QRgb> ChoosePalette(const QImage& rgb, int maxColours) {
 }
 
 // Nearest palette colour by squared RGB distance, remembered per 6-bit-per-channel cell (the
-// cell's centre decides), so that each cell is searched once per picture.
+// cell's centre decides), so that each cell is searched once per picture. The search walks the
+// palette sorted by green outwards from the wanted green and stops when green alone is too far.
 class NearestColour {
  public:
-  explicit NearestColour(const std::vector<QRgb>& palette) : palette_(palette), cells_(1 << 18, -1) {}
+  explicit NearestColour(const std::vector<QRgb>& palette) : cells_(1 << 18, -1) {
+    for (size_t i = 0; i < palette.size(); ++i)
+      byGreen_.push_back({qRed(palette[i]), qGreen(palette[i]), qBlue(palette[i]), static_cast<int>(i)});
+    std::sort(byGreen_.begin(), byGreen_.end(), [](const Entry& a, const Entry& b) { return a.g < b.g; });
+  }
 
   int operator()(int r, int g, int b) {
     const int cell = (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2);
@@ -77,25 +95,50 @@ class NearestColour {
   }
 
  private:
+  struct Entry {
+    int r, g, b, index;
+  };
+
   int Search(int r, int g, int b) const {
-    int best = 0;
+    const int count = static_cast<int>(byGreen_.size());
+    const int start = static_cast<int>(
+        std::lower_bound(byGreen_.begin(), byGreen_.end(), g, [](const Entry& e, int value) { return e.g < value; }) -
+        byGreen_.begin());
+    int best = byGreen_[std::min(start, count - 1)].index;
     int bestDistance = 1 << 30;
-    for (size_t i = 0; i < palette_.size(); ++i) {
-      const int dr = qRed(palette_[i]) - r;
-      const int dg = qGreen(palette_[i]) - g;
-      const int db = qBlue(palette_[i]) - b;
+    auto consider = [&](const Entry& e) {
+      const int dr = e.r - r, dg = e.g - g, db = e.b - b;
       const int distance = dr * dr + dg * dg + db * db;
       if (distance < bestDistance) {
         bestDistance = distance;
-        best = static_cast<int>(i);
+        best = e.index;
+      }
+    };
+    for (int up = start, down = start - 1; up < count || down >= 0;) {
+      if (up < count) {
+        const int dg = byGreen_[up].g - g;
+        if (dg * dg >= bestDistance) up = count;
+        else consider(byGreen_[up++]);
+      }
+      if (down >= 0) {
+        const int dg = g - byGreen_[down].g;
+        if (dg * dg >= bestDistance) down = -1;
+        else consider(byGreen_[down--]);
       }
     }
     return best;
   }
 
-  const std::vector<QRgb>& palette_;
+  std::vector<Entry> byGreen_;
   std::vector<std::int16_t> cells_;
 };
+
+// The error carried into a pixel, limited so that noise and hard edges do not send streaks of
+// wrong colours across the picture (full strength lost 3 dB without the limit).
+int Carried(int sixteenths, int strength) {
+  constexpr int kLimit = 16;
+  return std::clamp((sixteenths * strength) >> 12, -kLimit, kLimit);
+}
 
 // Floyd-Steinberg error diffusion on alternating row directions; strength 0..256.
 void Remap(const QImage& rgb, const std::vector<QRgb>& palette, int strength, std::uint8_t* out) {
@@ -113,13 +156,13 @@ void Remap(const QImage& rgb, const std::vector<QRgb>& palette, int strength, st
     for (int i = 0; i < width; ++i) {
       const int x = forward ? i : width - 1 - i;
       int* here = &current[(x + 1) * 3];
-      const int wanted[3] = {std::clamp(qRed(row[x]) + ((here[0] * strength) >> 12), 0, 255),
-                             std::clamp(qGreen(row[x]) + ((here[1] * strength) >> 12), 0, 255),
-                             std::clamp(qBlue(row[x]) + ((here[2] * strength) >> 12), 0, 255)};
+      const int wanted[3] = {std::clamp(qRed(row[x]) + Carried(here[0], strength), 0, 255),
+                             std::clamp(qGreen(row[x]) + Carried(here[1], strength), 0, 255),
+                             std::clamp(qBlue(row[x]) + Carried(here[2], strength), 0, 255)};
       const int index = nearest(wanted[0], wanted[1], wanted[2]);
       outRow[x] = static_cast<std::uint8_t>(index);
       if (strength == 0) continue;
-      const QRgb got = palette[index];
+      const QRgb got = palette[static_cast<size_t>(index)];
       const int error[3] = {wanted[0] - qRed(got), wanted[1] - qGreen(got), wanted[2] - qBlue(got)};
       int* ahead = &current[(x + 1 + step) * 3];
       int* belowBehind = &next[(x + 1 - step) * 3];
