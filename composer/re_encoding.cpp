@@ -1,5 +1,12 @@
 #include "composer/re_encoding.h"
 
+#include <cstring>
+#include <memory>
+
+#include "platform/gdiplus.h"
+#include "platform/gui_files.h"
+#include "platform/gui_text.h"
+#include "platform/hglobal.h"
 #include "platform/text.h"
 
 ByteArray ToWideTextCp936(const Text& text, bool dropTerminator) {
@@ -16,4 +23,143 @@ ByteArray ToWideTextCp936(const Text& text, bool dropTerminator) {
   }
   if (dropTerminator) buffer.resize(buffer.size() - 2);
   return buffer;
+}
+
+namespace {
+
+// The class identifiers of the built-in encoders, in registry format (code page 936). Their first
+// groups end 00, 01, 02, 05, 06: they do not follow the encoder numbers.
+const char* EncoderClassText(int encoderNumber) {
+  switch (encoderNumber) {
+    case 1: return "{557CF400-1A04-11D3-9A73-0000F81EF32E}";  // BMP
+    case 2: return "{557CF401-1A04-11D3-9A73-0000F81EF32E}";  // JPEG
+    case 3: return "{557CF402-1A04-11D3-9A73-0000F81EF32E}";  // GIF
+    case 4: return "{557CF405-1A04-11D3-9A73-0000F81EF32E}";  // TIFF
+    case 5: return "{557CF406-1A04-11D3-9A73-0000F81EF32E}";  // PNG
+    default: return nullptr;
+  }
+}
+
+// An imaging instance of this call's own; the process-wide one is not touched.
+class ImagingSession {
+ public:
+  ImagingSession() {
+    GdiplusStartupInput input;  // version 1, no debug callback, nothing suppressed
+    started_ = GdiplusStartup(&token_, &input, nullptr) == Ok;
+  }
+  ~ImagingSession() {
+    if (started_) GdiplusShutdown(token_);
+  }
+  ImagingSession(const ImagingSession&) = delete;
+  ImagingSession& operator=(const ImagingSession&) = delete;
+  bool started() const { return started_; }
+
+ private:
+  ULONG_PTR token_ = 0;
+  bool started_ = false;
+};
+
+struct StreamReleaser {
+  void operator()(IStream* stream) const { stream->Release(); }
+};
+using StreamOwner = std::unique_ptr<IStream, StreamReleaser>;
+
+struct ImageDisposer {
+  void operator()(GpImage* image) const { GdipDisposeImage(image); }
+};
+using ImageOwner = std::unique_ptr<GpImage, ImageDisposer>;
+
+// A lock on a global block, given back when it ends.
+class BlockLock {
+ public:
+  explicit BlockLock(HGLOBAL block) : block_(block), address_(GlobalLock(block)) {}
+  ~BlockLock() {
+    if (address_ != nullptr) GlobalUnlock(block_);
+  }
+  BlockLock(const BlockLock&) = delete;
+  BlockLock& operator=(const BlockLock&) = delete;
+  const std::uint8_t* address() const { return static_cast<const std::uint8_t*>(address_); }
+
+ private:
+  HGLOBAL block_;
+  void* address_;
+};
+
+CLSID ParseEncoderClass(int encoderNumber) {
+  CLSID clsid{};  // all zero names no encoder
+  if (const char* text = EncoderClassText(encoderNumber)) {
+    const ByteArray wide = ToWideTextCp936(text);
+    // The converted text is UTF-16 units with their terminator; copied out so that they are
+    // read aligned.
+    std::u16string units(wide.size() / 2, u'\0');
+    std::memcpy(units.data(), wide.data(), units.size() * 2);
+    CLSIDFromString(units.c_str(), &clsid);
+  }
+  return clsid;
+}
+
+constexpr BOOL kDeleteOnRelease = 1;
+
+// An input stream that owns a fixed block holding a copy of bytes; null when the block or the
+// stream cannot be had.
+StreamOwner OpenInputStream(const ByteArray& bytes) {
+  HGLOBAL block = GlobalAlloc(GMEM_FIXED, bytes.size());
+  if (block == nullptr) return nullptr;
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(block, kDeleteOnRelease, &stream) != S_OK) {
+    GlobalFree(block);  // no stream took it over
+    return nullptr;
+  }
+  // The copy follows the stream's creation; the stream reads the block only later.
+  if (void* address = GlobalLock(block); address != nullptr) {
+    std::memcpy(address, bytes.data(), bytes.size());
+    GlobalUnlock(block);
+  }
+  return StreamOwner(stream);
+}
+
+}  // namespace
+
+int ConvertImageBytes(const ByteArray& imageBytes, int encoderNumber, const Text& outputPath,
+                      ByteArray& outputBytes) {
+  // Declared so that they end in this order: the output block unlocked, the image disposed, the
+  // nested instance shut down, the input stream released (freeing the input block), the output
+  // stream released (freeing the output block), the encoded bytes freed.
+  ByteArray encoded;
+  StreamOwner outputStream;
+  StreamOwner inputStream;
+  ImagingSession session;
+  if (!session.started()) return 0;
+  const CLSID clsid = ParseEncoderClass(encoderNumber);
+  inputStream = OpenInputStream(imageBytes);
+  if (inputStream == nullptr) return 0;
+
+  GpBitmap* decoded = nullptr;
+  GdipCreateBitmapFromStream(inputStream.get(), &decoded);
+  ImageOwner image(decoded);
+  IStream* output = nullptr;
+  CreateStreamOnHGlobal(nullptr, kDeleteOnRelease, &output);
+  outputStream.reset(output);
+  // Undecodable bytes, an unknown encoder or a failed encoding leave the output stream empty.
+  GdipSaveImageToStream(image.get(), outputStream.get(), &clsid, nullptr);
+
+  HGLOBAL outputBlock = nullptr;
+  GetHGlobalFromStream(outputStream.get(), &outputBlock);
+  BlockLock lock(outputBlock);
+  // An empty stream has an empty block, and an empty block has no address.
+  if (lock.address() == nullptr) return 0;
+  // The block can be larger than what was written; only the stream's own size counts.
+  STATSTG stat{};
+  if (outputStream->Stat(&stat, STATFLAG_NONAME) != S_OK) return 0;
+  encoded.assign(lock.address(), lock.address() + stat.cbSize);
+  // A blank path writes no file, but a path is used exactly as given. A file that cannot be
+  // written is a failure: the caller would otherwise take the old file for the new one.
+  if (!TrimText(outputPath).empty() && !WriteWholeFile(outputPath, encoded)) return 0;
+  outputBytes = encoded;
+  return 1;
+}
+
+int ConvertImageBytes(const ByteArray& imageBytes, int encoderNumber, const Text& outputPath) {
+  ByteArray unused;
+  return ConvertImageBytes(imageBytes, encoderNumber, outputPath, unused);
 }

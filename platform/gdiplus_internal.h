@@ -57,3 +57,6 @@ bool BeginPainting(const GpGraphics& graphics, QPainter& painter);
 
 // The bytes from the stream's position to its end.
 GpStatus ReadWholeStream(IStream* stream, ByteArray* bytes);
+
+// The built-in GIF encoder: the whole one-frame GIF89a file of image, colour-reduced.
+GpStatus EncodeGif(const QImage& image, ByteArray* file);
