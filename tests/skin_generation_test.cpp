@@ -11,6 +11,7 @@
 
 #include "mainwindow/main_window.h"
 #include "platform/gui_files.h"
+#include "platform/image_loading.h"
 #include "platform/text.h"
 #include "support/interaction_recorder.h"
 #include "support/widget_input.h"
@@ -135,8 +136,8 @@ TEST_F(GenerationTest, PreviewNeedsOnlyTheMaterial) {
   Box(1).SetText("");
   Box(15).SetText(Fixture("material.jpg"));
   w.OnPreviewClicked();
-  EXPECT_EQ(QImage::fromData(w.ReadPicture().data(), static_cast<int>(w.ReadPicture().size())).size(),
-            QSize(1600, 1000));
+  const ByteArray still = w.ReadPicture();
+  EXPECT_EQ(DecodeImage(still.data(), still.size()).size(), QSize(1600, 1000));
 
   w.单选框2.click();
   Box(15).SetText(Fixture("animated.gif"));
