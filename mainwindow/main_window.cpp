@@ -165,12 +165,17 @@ void MainWindow::BuildForm() {
   按钮8.setEnabled(false);
 }
 
-// One line per handled event. 按钮3 to 按钮7 get theirs with the preview, generation and help.
+// One line per handled event.
 void MainWindow::ConnectHandlers() {
   connect(&单选框1, &QRadioButton::clicked, this, &MainWindow::OnStaticModeClicked);
   connect(&单选框2, &QRadioButton::clicked, this, &MainWindow::OnAnimatedModeClicked);
   connect(&按钮1, &QPushButton::clicked, this, &MainWindow::OnBrowseAvatarClicked);
   connect(&按钮2, &QPushButton::clicked, this, &MainWindow::OnBrowseMaterialClicked);
+  connect(&按钮3, &QPushButton::clicked, this, &MainWindow::OnPreviewClicked);
+  connect(&按钮4, &QPushButton::clicked, this, &MainWindow::OnGenerateStaticClicked);
+  connect(&按钮6, &QPushButton::clicked, this, &MainWindow::OnGenerateAnimatedClicked);
+  connect(&按钮5, &QPushButton::clicked, this, &MainWindow::OnFeedbackClicked);
+  connect(&按钮7, &QPushButton::clicked, this, &MainWindow::OnTutorialClicked);
 }
 
 Text MainWindow::ReadEditText(EditBox box) const {

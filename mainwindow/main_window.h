@@ -32,6 +32,16 @@ class MainWindow final : public QWidget, public ProfileForm {
   void OnBrowseAvatarClicked();
   void OnBrowseMaterialClicked();
 
+  // The check of the profile form, the preview and the two generations (skin_generation.cpp).
+  bool CheckProfileForm();
+  void OnPreviewClicked();
+  void OnGenerateStaticClicked();
+  void OnGenerateAnimatedClicked();
+
+  // The help links (help_links.cpp).
+  void OnFeedbackClicked();
+  void OnTutorialClicked();
+
   // The controls, under the names the form gives them. Parents come before their children.
   GuiGroupBox 分组框1;
   GuiPictureBox 图片框1;

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 
 ByteArray ReadWholeFile(const Text& path) {
+  if (path.empty()) return {};  // names no file
   QFile file(AnsiToQString(path));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray content = file.readAll();
@@ -27,6 +28,7 @@ bool WriteWholeFile(const Text& path, const ByteArray& bytes) {
 }
 
 bool RemoveFile(const Text& path) {
+  if (path.empty()) return true;  // names no file
   const QString name = AnsiToQString(path);
   return QFile::remove(name) || !QFileInfo::exists(name);
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -29,6 +31,10 @@ class SystemInteractions final : public GuiInteractions {
     QColor chosen = QColorDialog::getColor(ToQColor(initial), QApplication::activeWindow());
     if (!chosen.isValid()) return std::nullopt;
     return ToColourValue(chosen);
+  }
+
+  void OpenWebAddress(const Text& address) override {
+    QDesktopServices::openUrl(QUrl(AnsiToQString(address)));
   }
 
  private:

@@ -1,6 +1,7 @@
 #pragma once
 // Everything that waits on the user in a modal window goes through this one replaceable service:
-// message boxes, the open-file dialog and the colour dialog. The program uses the system's
+// message boxes, the open-file dialog and the colour dialog; and the browser launcher, so that
+// no test starts a browser. The program uses the system's
 // service; a test installs a recorder (tests/support/interaction_recorder.h) so that no test
 // ever waits on a modal window. A new kind of interaction is one more virtual function here,
 // one override in SystemInteractions (gui_interactions.cpp) and one in the recorder.
@@ -27,6 +28,8 @@ class GuiInteractions {
   virtual std::optional<Text> ChooseFileToOpen(const Text& filter, const Text& fileName) = 0;
   // A modal colour dialog starting at initial; the chosen colour, or nothing on cancel.
   virtual std::optional<ColourValue> ChooseColour(ColourValue initial) = 0;
+  // Opens a web address in the user's default browser; returns at once.
+  virtual void OpenWebAddress(const Text& address) = 0;
 };
 
 // The service in force: the system's own unless a replacement is installed.

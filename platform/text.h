@@ -19,3 +19,5 @@ int MultiByteToWideChar(UINT codePage, unsigned long flags, const char* src, int
 // Texts in the ANSI code page to and from Qt's strings (for widgets, file names, fonts).
 QString AnsiToQString(const Text& text);
 Text QStringToAnsi(const QString& string);
+// The program's own texts, written in UTF-8 in the sources, as texts in the ANSI code page.
+inline Text AnsiFromUtf8(const char* utf8) { return QStringToAnsi(QString::fromUtf8(utf8)); }

@@ -30,10 +30,18 @@ class InteractionRecorder final : public GuiInteractions {
     colourRequests.push_back(initial);
     return Next(colourAnswers);
   }
+  void OpenWebAddress(const Text& address) override {
+    openedAddresses.push_back({address, messages.size()});
+  }
 
   std::vector<Message> messages;
   std::vector<FileRequest> fileRequests;
   std::vector<ColourValue> colourRequests;
+  struct OpenedAddress {
+    Text address;
+    std::size_t messagesBefore;  // how many message boxes had been closed by then
+  };
+  std::vector<OpenedAddress> openedAddresses;
   std::deque<std::optional<Text>> fileAnswers;  // nullopt: the user cancels
   std::deque<std::optional<ColourValue>> colourAnswers;
 
