@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/gif.h"
+#include "platform/gif_writing.h"
 #include "platform/image_loading.h"
 #include "platform/quantiser.h"
 #include "platform/text.h"
@@ -35,53 +36,18 @@ struct FrameJob {
   float dithering = 0;
 };
 
-struct ColourMapFree {
-  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
-};
-using ColourMap = std::unique_ptr<ColorMapObject, ColourMapFree>;
-
-struct GifWriterClose {
-  void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
-};
-using GifWriter = std::unique_ptr<GifFileType, GifWriterClose>;
-
-int WriteMemory(GifFileType* gif, const GifByteType* data, int count) {
-  auto* sink = static_cast<ByteArray*>(gif->UserData);
-  sink->insert(sink->end(), data, data + count);
-  return count;
-}
-
-ColourMap MakeColourMap(const std::vector<GifColorType>& palette) {
-  return ColourMap(GifMakeMapObject(static_cast<int>(palette.size()), palette.data()));
-}
-
 // Quantises the picture and compresses it with giflib into memory, keeping the code blocks that
 // follow the image descriptor and the code size byte.
 bool Encode(const QImage& picture, float dithering, EncodedFrame& frame) {
   QuantiseOptions options;
   options.dithering = dithering;
-  QuantisedImage quantised = QuantiseToPalette(picture, options);
-  if (quantised.isNull()) return false;
-  for (QRgb colour : quantised.palette)
-    frame.palette.push_back({static_cast<GifByteType>(qRed(colour)), static_cast<GifByteType>(qGreen(colour)),
-                             static_cast<GifByteType>(qBlue(colour))});
-  ColourMap map = MakeColourMap(frame.palette);
-  ByteArray sink;
-  int error = 0;
-  GifWriter gif(EGifOpen(&sink, WriteMemory, &error));
-  if (!map || !gif ||
-      EGifPutScreenDesc(gif.get(), quantised.width, quantised.height, 8, 0, nullptr) == GIF_ERROR)
+  const QuantisedImage quantised = QuantiseToPalette(picture, options);
+  ByteArray file;
+  std::size_t codeStart = 0;
+  if (quantised.isNull() || !WriteOneFrameGif(quantised, &file, &codeStart) || file.size() < codeStart + 2)
     return false;
-  if (EGifPutImageDesc(gif.get(), 0, 0, quantised.width, quantised.height, false, map.get()) == GIF_ERROR)
-    return false;
-  const size_t codeStart = sink.size();  // after the code size byte that the descriptor call wrote
-  for (int y = 0; y < quantised.height; ++y) {
-    if (EGifPutLine(gif.get(), &quantised.indices[static_cast<size_t>(y) * quantised.width], quantised.width) ==
-        GIF_ERROR)
-      return false;
-  }
-  if (EGifCloseFile(gif.release(), &error) == GIF_ERROR || sink.size() < codeStart + 2) return false;
-  frame.code.assign(sink.begin() + static_cast<std::ptrdiff_t>(codeStart), sink.end() - 1);  // no trailer
+  frame.palette = GifPalette(quantised.palette);
+  frame.code.assign(file.begin() + static_cast<std::ptrdiff_t>(codeStart), file.end() - 1);  // no trailer
   return true;
 }
 

@@ -9,27 +9,19 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "assets/overlay.h"
 #include "composer/animated_skin.h"
 #include "platform/gdiplus.h"
 #include "platform/gui_files.h"
 #include "platform/live_objects.h"
 #include "platform/text.h"
 #include "support/gif_bytes.h"
+#include "support/skin_pixels.h"
 #include "support/test_form.h"
 
 namespace {
 
-const QImage& Overlay() {
-  static const QImage overlay = QImage::fromData(assets::OverlayPng().data(),
-                                                 static_cast<int>(assets::OverlayPng().size()));
-  return overlay;
-}
-
-bool Near(QRgb a, QColor b, int tolerance = 24) {
-  return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
-         std::abs(qBlue(a) - b.blue()) <= tolerance;
-}
+// Output frames come back through a palette of at most 256 colours.
+constexpr int kPaletteTolerance = 24;
 
 // What an independent reader (giflib itself) sees in a GIF held in memory.
 struct GifFacts {
@@ -162,8 +154,9 @@ TEST_F(AnimatedSkinTest, EverySourceFrameGivesOneSkinFrameWithTheSourcesTiming) 
     for (int i = 0; i < n; ++i) {
       EXPECT_EQ(frames[static_cast<size_t>(i)].size(), QSize(1600, 1000));
       for (QPoint p : {QPoint(2, 2), QPoint(1597, 997)})
-        EXPECT_TRUE(Near(frames[static_cast<size_t>(i)].pixel(p), colours[i % 4])) << i;
-      EXPECT_TRUE(Near(frames[static_cast<size_t>(i)].pixel(400, 350), Overlay().pixelColor(400, 350)));
+        EXPECT_TRUE(Near(frames[static_cast<size_t>(i)].pixel(p), colours[i % 4], kPaletteTolerance)) << i;
+      EXPECT_TRUE(Near(frames[static_cast<size_t>(i)].pixel(400, 350), Overlay().pixelColor(400, 350),
+                       kPaletteTolerance));
     }
   }
 }
@@ -196,10 +189,10 @@ TEST_F(AnimatedSkinTest, TransparentSourcePixelsShowThePreviousSkinFrame) {
   form_.texts[EditBox::编辑框15] = Material(gif);
   const std::vector<QImage> frames = FramesWithQt(Compose());
   ASSERT_EQ(frames.size(), 2u);
-  EXPECT_TRUE(Near(frames[0].pixel(2, 2), Qt::red));
-  EXPECT_TRUE(Near(frames[0].pixel(1597, 2), Qt::black));
-  EXPECT_TRUE(Near(frames[1].pixel(2, 2), Qt::red));
-  EXPECT_TRUE(Near(frames[1].pixel(1597, 2), Qt::blue));
+  EXPECT_TRUE(Near(frames[0].pixel(2, 2), Qt::red, kPaletteTolerance));
+  EXPECT_TRUE(Near(frames[0].pixel(1597, 2), Qt::black, kPaletteTolerance));
+  EXPECT_TRUE(Near(frames[1].pixel(2, 2), Qt::red, kPaletteTolerance));
+  EXPECT_TRUE(Near(frames[1].pixel(1597, 2), Qt::blue, kPaletteTolerance));
 }
 
 TEST_F(AnimatedSkinTest, EveryPassReadsTheFormAgainAndDrawsItsLayers) {
@@ -213,7 +206,7 @@ TEST_F(AnimatedSkinTest, EveryPassReadsTheFormAgainAndDrawsItsLayers) {
   EXPECT_EQ(form_.colourReads, 3 * 13);
   for (const QImage& frame : frames) {
     // No avatar: the overlay's avatar box shows; the nickname is red.
-    EXPECT_TRUE(Near(frame.pixel(431, 412), Overlay().pixelColor(431, 412)));
+    EXPECT_TRUE(Near(frame.pixel(431, 412), Overlay().pixelColor(431, 412), kPaletteTolerance));
     int red = 0;
     for (int y = 382; y < 400; ++y)
       for (int x = 510; x < 560; ++x) red += Near(frame.pixel(x, y), Qt::red, 60);

@@ -3,22 +3,16 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
-#include "assets/overlay.h"
 #include "composer/skin_layers.h"
 #include "composer/static_skin.h"
 #include "platform/gdiplus.h"
 #include "platform/image_loading.h"
 #include "platform/live_objects.h"
 #include "platform/text.h"
+#include "support/skin_pixels.h"
 #include "support/test_form.h"
 
 namespace {
-
-const QImage& Overlay() {
-  static const QImage overlay = QImage::fromData(assets::OverlayPng().data(),
-                                                 static_cast<int>(assets::OverlayPng().size()));
-  return overlay;
-}
 
 bool OverlayTransparentAt(int x, int y) { return qAlpha(Overlay().pixel(x, y)) == 0; }
 
@@ -40,10 +34,6 @@ QImage Quadrants(int width, int height) {
   return image;
 }
 
-bool Near(QRgb a, QColor b, int tolerance = 12) {
-  return std::abs(qRed(a) - b.red()) <= tolerance && std::abs(qGreen(a) - b.green()) <= tolerance &&
-         std::abs(qBlue(a) - b.blue()) <= tolerance;
-}
 
 class StaticSkinTest : public ::testing::Test {
  protected:
