@@ -91,7 +91,7 @@ QPushButton {
   background-color: {button};
   border: 1px solid {border};
   border-radius: 5px;
-  padding: 2px 8px;
+  padding: 2px 4px;  /* the 37-pixel browse buttons need the room */
 }
 QPushButton:hover {
   background-color: {hover};
