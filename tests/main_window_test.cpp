@@ -85,6 +85,15 @@ TEST_F(MainWindowTest, EveryControlIsVisibleInsideTheClientArea) {
   EXPECT_EQ(controls, 60);  // the 62 of the form less the two dialogs
 }
 
+TEST_F(MainWindowTest, OnlyInputsAndButtonsTakeTheKeyboardFocus) {
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    if (control->parentWidget() != &window && qobject_cast<QGroupBox*>(control->parentWidget()) == nullptr)
+      continue;
+    const bool input = qobject_cast<QAbstractButton*>(control) != nullptr || qobject_cast<QLineEdit*>(control) != nullptr;
+    EXPECT_EQ(control->focusPolicy() != Qt::NoFocus, input) << control->metaObject()->className();
+  }
+}
+
 TEST_F(MainWindowTest, PlacesTheControlsAsTheFormDoes) {
   EXPECT_EQ(window.图片框1.geometry(), QRect(6, 12, 492, 437));
   EXPECT_EQ(window.图片框1.parentWidget(), &window.分组框1);
