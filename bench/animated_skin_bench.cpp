@@ -1,5 +1,5 @@
 // Times the animated skin: ComposeAnimatedSkin on a GIF material and the writing of the output
-// file, as the program generates it, with the benchmark profile (bench/bench_form.h). Prints the
+// file, as the program generates it, with the benchmark profile (bench/bench_support.h). Prints the
 // time per frame (of the generation, and of the whole process from its start to the written
 // file), the peak resident memory at that point, and the mean PSNR of the written frames, read
 // back with Qt's GIF reader, against the unquantised frames drawn the same way (one canvas never
@@ -22,7 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "bench/bench_form.h"
+#include "bench/bench_support.h"
 #include "composer/animated_skin.h"
 #include "composer/canvas.h"
 #include "composer/image_drawing.h"

@@ -1,10 +1,11 @@
 // Times the still skin: ComposeStaticSkin, the whole generation the program runs for it
 // (composition, ConvertImageBytes to PNG into "QQ空间素材.jpg", ConvertImageFile of that file into a
 // JPEG of quality 100 in place), and each stage of both on its own, on bench/make_inputs'
-// 1600x1200 JPEG material with the benchmark profile (bench/bench_form.h).
+// 1600x1200 JPEG material with the benchmark profile (bench/bench_support.h).
 // Run by hand: build/bench/static_skin_bench [RUNS [MATERIAL [PORTRAIT]]] (default 20 runs,
 // build/bench-inputs/material.jpg and portrait.jpg); medians in milliseconds. The whole process
-// (start-up, one generation, exit) is timed too, by running this program again with "once".
+// (start-up, one generation, exit) is timed too, by running this program again with "once"
+// (static_skin_bench once MATERIAL PORTRAIT [OUT.jpg] generates one skin, kept as OUT.jpg).
 #include <QApplication>
 #include <QBuffer>
 #include <QImageWriter>
@@ -18,7 +19,7 @@
 #include <unistd.h>
 
 #include "assets/overlay.h"
-#include "bench/bench_form.h"
+#include "bench/bench_support.h"
 #include "composer/canvas.h"
 #include "composer/image_drawing.h"
 #include "composer/re_encoding.h"
@@ -93,9 +94,7 @@ int main(int argc, char** argv) {
   QTemporaryDir folder;
   const Text path = QStringToAnsi(folder.path()) + "/" + AnsiFromUtf8("QQ空间素材.jpg");
   if (once) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = GenerateStaticSkin(form, path);
-    std::fprintf(stderr, "first generation %.1f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    const bool ok = GenerateStaticSkin(form, path) && (argc < 5 || WriteWholeFile(argv[4], ReadWholeFile(path)));
     GdiplusShutdown(token);
     return ok ? 0 : 1;
   }

@@ -1,5 +1,5 @@
 #pragma once
-// What the skin benchmarks share: the profile form of the benchmark skins (the same thirteen
+// What the benchmarks share: the profile form of the benchmark skins (the same thirteen
 // texts and colours as bench/anchors/skin_rows.py, row for row in kProfileFields' order) and
 // the median timing of a step.
 #include <algorithm>
