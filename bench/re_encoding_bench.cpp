@@ -5,13 +5,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImageWriter>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include "assets/overlay.h"
+#include "bench/bench_support.h"
 #include "composer/bmp_image.h"
 #include "composer/image_drawing.h"
 #include "composer/re_encoding.h"
@@ -19,17 +16,6 @@
 #include "platform/image_loading.h"
 
 namespace {
-
-double MedianMs(const std::function<void()>& run) {
-  std::vector<double> times;
-  for (int i = 0; i < 20; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    run();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 // Qt's PNG writer with quality q (-1: Qt's default, zlib level 6); the file's size.
 qsizetype QtPng(const QImage& image, int quality) {
@@ -73,7 +59,7 @@ int main(int argc, char** argv) {
   const char* names[] = {"", "BMP", "JPEG", "GIF", "TIFF", "PNG"};
   for (int encoder = 1; encoder <= 5; ++encoder) {
     ByteArray out;
-    const double ms = MedianMs([&] { ConvertImageBytes(bmp, encoder, Text(), out); });
+    const double ms = MedianMs([&] { ConvertImageBytes(bmp, encoder, Text(), out); }, 20);
     std::printf("ConvertImageBytes to %-4s  %8.2f ms  %9zu bytes\n", names[encoder], ms, out.size());
   }
   const QImage decoded = DecodeImage(bmp.data(), bmp.size());
@@ -82,7 +68,7 @@ int main(int argc, char** argv) {
       {"Qt default (zlib 6)", -1}};
   for (const auto& level : levels) {
     qsizetype size = 0;
-    const double ms = MedianMs([&] { size = QtPng(decoded, level.quality); });
+    const double ms = MedianMs([&] { size = QtPng(decoded, level.quality); }, 20);
     std::printf("PNG writer, %-20s %8.2f ms  %9lld bytes\n", level.name, ms,
                 static_cast<long long>(size));
   }

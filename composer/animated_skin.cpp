@@ -1,5 +1,7 @@
 #include "composer/animated_skin.h"
 
+#include <utility>
+
 #include "composer/canvas.h"
 #include "composer/image_drawing.h"
 #include "composer/profile_form.h"
@@ -59,5 +61,5 @@ void ComposeAnimatedSkin() {
   DeleteCanvas(canvas);
 
   framePicture = ReadWholeFile(ScratchPath());
-  form.SetPicture(framePicture);
+  form.SetPicture(std::move(framePicture));
 }

@@ -22,6 +22,9 @@ class ProfileForm {
   virtual ColourValue ReadColour(ColourPicker picker) const = 0;
   // Sets the picture of 图片框1; the picture box keeps its own copy.
   virtual void SetPicture(const ByteArray& imageBytes) = 0;
+  // The same with bytes the caller gives up, which a form may take over instead of copying them
+  // (an animation is tens of megabytes).
+  virtual void SetPicture(ByteArray&& imageBytes) { SetPicture(static_cast<const ByteArray&>(imageBytes)); }
 };
 
 // The form the compositions read: set by the main window when it is created, by tests otherwise.

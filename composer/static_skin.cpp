@@ -1,5 +1,7 @@
 #include "composer/static_skin.h"
 
+#include <utility>
+
 #include "composer/canvas.h"
 #include "composer/image_drawing.h"
 #include "composer/skin_layers.h"
@@ -11,5 +13,5 @@ void ComposeStaticSkin() {
   DrawOverlayAvatarAndTexts(canvas.dc, form);
   ByteArray picture = SerialiseCanvas(canvas);
   DeleteCanvas(canvas);
-  form.SetPicture(picture);
+  form.SetPicture(std::move(picture));
 }

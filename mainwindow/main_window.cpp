@@ -187,6 +187,7 @@ ColourValue MainWindow::ReadColour(ColourPicker picker) const {
 }
 
 void MainWindow::SetPicture(const ByteArray& imageBytes) { 图片框1.SetPicture(imageBytes); }
+void MainWindow::SetPicture(ByteArray&& imageBytes) { 图片框1.SetPicture(std::move(imageBytes)); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();

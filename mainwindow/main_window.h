@@ -20,6 +20,7 @@ class MainWindow final : public QWidget, public ProfileForm {
   Text ReadEditText(EditBox box) const override;
   ColourValue ReadColour(ColourPicker picker) const override;
   void SetPicture(const ByteArray& imageBytes) override;
+  void SetPicture(ByteArray&& imageBytes) override;
 
   // The picture of 图片框1: exactly the image bytes last set.
   ByteArray ReadPicture() const { return 图片框1.Picture(); }

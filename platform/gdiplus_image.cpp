@@ -1,6 +1,7 @@
 #include <QFileInfo>
 
 #include "platform/gdiplus_internal.h"
+#include "platform/hglobal_internal.h"
 #include "platform/image_loading.h"
 
 GpStatus ReadWholeStream(IStream* stream, ByteArray* bytes) {
@@ -36,9 +37,17 @@ GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image) {
   if (image == nullptr) return InvalidParameter;
   *image = nullptr;
   if (stream == nullptr) return InvalidParameter;
+  // A memory stream's bytes are decoded where they lie (a skin is megabytes); other streams are
+  // read out first.
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
   ByteArray bytes;
-  if (GpStatus status = ReadWholeStream(stream, &bytes); status != Ok) return status;
-  QImage decoded = DecodeImage(bytes.data(), bytes.size());
+  if (!ReadInPlace(stream, &data, &size)) {
+    if (GpStatus status = ReadWholeStream(stream, &bytes); status != Ok) return status;
+    data = bytes.data();
+    size = bytes.size();
+  }
+  QImage decoded = DecodeImage(data, size);
   if (decoded.isNull()) return UnknownImageFormat;
   *image = new GpImage(std::move(decoded));
   return Ok;

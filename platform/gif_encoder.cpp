@@ -1,6 +1,8 @@
 // Writes GIF89a animations with giflib. Each frame is reduced to its own palette and compressed
 // on a worker thread as soon as it is added; the encoder keeps only the compressed data, and
-// SaveToFile writes it out in order through giflib's raw-code calls.
+// SaveToFile writes it out in order through giflib's raw-code calls. The compressed data waits in
+// an unnamed temporary file (in memory only when there is none), so that an animation's memory
+// does not grow with its length.
 #include <gif_lib.h>
 
 #include <QFile>
@@ -28,7 +30,34 @@ struct EncodedFrame {
   GifFrameInfo placement;  // left, top, width, height, delay and disposal as written
   std::vector<GifColorType> palette;
   ByteArray code;  // the LZW data's sub-blocks (length byte first) and the empty end block
+  long spilledAt = -1;  // where the code lies in the spill file, when it was moved there
+  size_t spilledSize = 0;
 };
+
+struct FileClose {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using SpillFile = std::unique_ptr<std::FILE, FileClose>;
+
+// Moves the frame's code to the end of the spill file; it stays in memory when that fails.
+void Spill(std::FILE* spill, EncodedFrame& frame) {
+  if (spill == nullptr || std::fseek(spill, 0, SEEK_END) != 0) return;
+  const long at = std::ftell(spill);
+  if (at < 0 || std::fwrite(frame.code.data(), 1, frame.code.size(), spill) != frame.code.size()) return;
+  frame.spilledAt = at;
+  frame.spilledSize = frame.code.size();
+  ByteArray().swap(frame.code);
+}
+
+// The frame's code, read back into buffer when it was spilled; null when it cannot be read.
+const ByteArray* CodeOf(std::FILE* spill, const EncodedFrame& frame, ByteArray& buffer) {
+  if (frame.spilledAt < 0) return &frame.code;
+  buffer.resize(frame.spilledSize);
+  if (std::fseek(spill, frame.spilledAt, SEEK_SET) != 0 ||
+      std::fread(buffer.data(), 1, buffer.size(), spill) != buffer.size())
+    return nullptr;
+  return &buffer;
+}
 
 struct FrameJob {
   size_t index = 0;
@@ -62,7 +91,7 @@ bool WriteExtension(GifFileType* gif, int code, const GifByteType* first, int fi
   return EGifPutExtensionTrailer(gif) != GIF_ERROR;
 }
 
-bool WriteFrame(GifFileType* gif, const EncodedFrame& frame) {
+bool WriteFrame(GifFileType* gif, const EncodedFrame& frame, const ByteArray& code) {
   GraphicsControlBlock control{};
   control.DisposalMode = frame.placement.disposal;
   control.DelayTime = static_cast<int>(frame.placement.delay);
@@ -74,8 +103,8 @@ bool WriteFrame(GifFileType* gif, const EncodedFrame& frame) {
       EGifPutImageDesc(gif, frame.placement.left, frame.placement.top, frame.placement.width,
                        frame.placement.height, false, map.get()) == GIF_ERROR)
     return false;
-  for (size_t at = 0; at < frame.code.size() && frame.code[at] != 0; at += frame.code[at] + 1u) {
-    if (EGifPutCodeNext(gif, &frame.code[at]) == GIF_ERROR) return false;
+  for (size_t at = 0; at < code.size() && code[at] != 0; at += code[at] + 1u) {
+    if (EGifPutCodeNext(gif, &code[at]) == GIF_ERROR) return false;
   }
   return EGifPutCodeNext(gif, nullptr) != GIF_ERROR;
 }
@@ -90,6 +119,7 @@ struct GifEncoderState {
   std::condition_variable changed;
   std::deque<FrameJob> queue;
   std::vector<EncodedFrame> frames;
+  SpillFile spill;  // made with the workers, at the first frame
   int busy = 0;
   bool stopping = false;
   std::vector<std::thread> workers;
@@ -117,6 +147,7 @@ struct GifEncoderState {
       encoded.ok = Encode(job.picture, job.dithering, encoded);
       job.picture = QImage();
       lock.lock();
+      if (encoded.ok) Spill(spill.get(), encoded);
       encoded.done = true;
       frames[job.index] = std::move(encoded);
       --busy;
@@ -127,6 +158,7 @@ struct GifEncoderState {
   // One worker per core but one, for the caller drawing the next frame meanwhile; at most four.
   void StartWorkers() {
     if (!workers.empty()) return;
+    spill.reset(std::tmpfile());
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     const int count = std::clamp(cores - 1, 1, 4);
     for (int i = 0; i < count; ++i) workers.emplace_back([this] { Work(); });
@@ -162,7 +194,9 @@ GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, float dithering, const 
   placeholder.placement.height = static_cast<std::uint16_t>(height);
   placeholder.placement.delay = std::min<std::uint32_t>((info.delay + 5) / 10, 65535);  // hundredths
   placeholder.placement.disposal = info.disposal <= DISPOSE_PREVIOUS ? info.disposal : DISPOSAL_UNSPECIFIED;
-  FrameJob job{0, decoded.copy(0, 0, width, height), dithering};
+  // A frame of the whole picture shares the decoded pixels instead of copying them.
+  const bool whole = width == decoded.width() && height == decoded.height();
+  FrameJob job{0, whole ? decoded : decoded.copy(0, 0, width, height), dithering};
   if (job.picture.isNull()) return GifStatus::InvalidParameter;
 
   s.StartWorkers();
@@ -207,7 +241,11 @@ GifStatus GifEncoder::SaveToFile(const Text& path) {
   if (ok && !s.image.comment.empty())
     ok = WriteExtension(gif.get(), COMMENT_EXT_FUNC_CODE, nullptr, 0,
                         reinterpret_cast<const GifByteType*>(s.image.comment.data()), s.image.comment.size());
-  for (size_t i = 0; ok && i < s.frames.size(); ++i) ok = WriteFrame(gif.get(), s.frames[i]);
+  ByteArray buffer;
+  for (size_t i = 0; ok && i < s.frames.size(); ++i) {
+    const ByteArray* code = CodeOf(s.spill.get(), s.frames[i], buffer);
+    ok = code != nullptr && WriteFrame(gif.get(), s.frames[i], *code);
+  }
   ok = EGifCloseFile(gif.release(), &error) != GIF_ERROR && ok;
   if (!ok || std::rename(temporary.constData(), target.constData()) != 0) {
     unlink(temporary.constData());

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "platform/text.h"
 
@@ -11,9 +12,17 @@ ByteArray ReadWholeFile(const Text& path) {
   if (path.empty()) return {};  // names no file
   QFile file(AnsiToQString(path));
   if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray content = file.readAll();
-  if (file.error() != QFileDevice::NoError) return {};
-  return ByteArray(content.begin(), content.end());
+  // Read straight into the result: an animation read back is tens of megabytes, and a second
+  // buffer beside it would double the peak.
+  ByteArray bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
+  qint64 got = bytes.empty() ? 0 : file.read(reinterpret_cast<char*>(bytes.data()), file.size());
+  if (got < 0) return {};
+  bytes.resize(static_cast<std::size_t>(got));
+  // The rest of a file that grew meanwhile, or all of one whose size is not known beforehand.
+  char piece[64 * 1024];
+  while ((got = file.read(piece, sizeof piece)) > 0) bytes.insert(bytes.end(), piece, piece + got);
+  if (got < 0) return {};
+  return bytes;
 }
 
 bool WriteWholeFile(const Text& path, const ByteArray& bytes) {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "platform/image_loading.h"
 
@@ -24,12 +25,15 @@ void GuiPictureBox::StopMovie() {
   movieBytes_.clear();
 }
 
-void GuiPictureBox::SetPicture(const ByteArray& imageBytes) {
+void GuiPictureBox::SetPicture(const ByteArray& imageBytes) { SetPicture(ByteArray(imageBytes)); }
+
+void GuiPictureBox::SetPicture(ByteArray&& imageBytes) {
   StopMovie();
   still_ = QImage();
-  bytes_ = imageBytes;
+  bytes_ = std::move(imageBytes);
   if (IsGif(bytes_)) {
-    movieBytes_ = QByteArray(reinterpret_cast<const char*>(bytes_.data()), static_cast<qsizetype>(bytes_.size()));
+    movieBytes_ = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes_.data()),
+                                          static_cast<qsizetype>(bytes_.size()));
     movieBuffer_ = std::make_unique<QBuffer>(&movieBytes_);
     movieBuffer_->open(QIODevice::ReadOnly);
     movie_ = std::make_unique<QMovie>(movieBuffer_.get(), QByteArray("gif"));

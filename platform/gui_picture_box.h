@@ -16,8 +16,9 @@ class GuiPictureBox : public QWidget {
   explicit GuiPictureBox(QWidget* parent = nullptr);
   ~GuiPictureBox() override;
 
-  // The box keeps its own copy of the bytes.
+  // The box keeps its own copy of the bytes; given as an rvalue, it takes them over.
   void SetPicture(const ByteArray& imageBytes);
+  void SetPicture(ByteArray&& imageBytes);
   // A copy of the bytes last set; empty when the box holds no picture.
   ByteArray Picture() const;
   // The frame shown now; a null image when nothing is shown.
@@ -31,7 +32,8 @@ class GuiPictureBox : public QWidget {
 
   ByteArray bytes_;
   QImage still_;
-  // A GIF plays from its own copy of the bytes; the movie reads the buffer, which reads the copy.
+  // A GIF plays from bytes_ in place: the movie reads the buffer, which reads movieBytes_, a view
+  // of bytes_ without a copy. bytes_ changes only once the movie is stopped.
   QByteArray movieBytes_;
   std::unique_ptr<QBuffer> movieBuffer_;
   std::unique_ptr<QMovie> movie_;

@@ -19,3 +19,8 @@ GlobalBlock* LiveBlock(HGLOBAL block);
 // Grows the block to at least bytes (doubling, so that appending costs no copy per write); the
 // new bytes are zero. False when the memory cannot be had; the block is then unchanged.
 bool GrowBlock(GlobalBlock& block, std::size_t bytes);
+
+// The bytes of a memory stream from its position to its end, where they lie, with the position
+// moved to the end as reading them all would; for decoding a picture without copying it first.
+// False (nothing moved) for a stream of another kind or over a block that is gone.
+bool ReadInPlace(IStream* stream, const std::uint8_t** data, std::size_t* size);

@@ -75,6 +75,15 @@ class HGlobalStream final : public IStream {
 
   HGLOBAL Block() const { return block_; }
 
+  bool ReadInPlace(const std::uint8_t** data, std::size_t* size) {
+    GlobalBlock* block = LiveBlock(block_);
+    if (block == nullptr) return false;
+    *size = position_ < size_ ? static_cast<std::size_t>(size_ - position_) : 0;
+    *data = *size > 0 ? block->data + position_ : nullptr;
+    position_ += *size;
+    return true;
+  }
+
  private:
   ~HGlobalStream() override {
     if (deleteOnRelease_) GlobalFree(block_);
@@ -101,6 +110,11 @@ HRESULT CreateStreamOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, IStream** str
   }
   *stream = new HGlobalStream(block, deleteOnRelease != 0);
   return S_OK;
+}
+
+bool ReadInPlace(IStream* stream, const std::uint8_t** data, std::size_t* size) {
+  auto* ours = dynamic_cast<HGlobalStream*>(stream);
+  return ours != nullptr && ours->ReadInPlace(data, size);
 }
 
 HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* block) {

@@ -24,9 +24,10 @@ using LiqResult = std::unique_ptr<liq_result, LiqResultFree>;
 
 // The palette is chosen from at most this many pixels at this speed: on skin-sized frames a
 // regular subsample gave the same quality (within 0.1 dB) as 4 times as many pixels, at a
-// quarter of the cost (about 10 ms); speed 7 gains 0.3 dB for 3 times the cost.
+// quarter of the cost. On the benchmark skins (bench/README.md) speed 5 gives 1 dB more than
+// speed 8 for about 40 ms more per frame on one core; speeds below 5 add under 0.1 dB.
 constexpr long kSamplePixels = 1L << 16;
-constexpr int kSpeed = 8;
+constexpr int kSpeed = 5;
 
 std::vector<liq_color> Subsample(const QImage& rgb, int& sampleWidth, int& sampleHeight) {
   int step = 1;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/gdiplus_internal.h"
+#include "support/bmp_file_image.h"
 #include "support/drawing.h"
 
 namespace {
@@ -79,6 +82,33 @@ TEST_F(Gdiplus, BadArgumentsAreRefusedAndOutParametersCleared) {
   GdipDeleteFont(font);
   GdipDeleteFontFamily(family);
   GdipDeleteGraphics(graphics);
+}
+
+// A memory stream's picture is decoded where it lies, from the stream's position, and the
+// position ends where reading it all would leave it; nothing is left to decode past the end.
+TEST_F(Gdiplus, StreamsAreDecodedFromTheirPositionToTheirEnd) {
+  QImage picture(3, 2, QImage::Format_RGB32);
+  picture.fill(qRgb(10, 200, 30));
+  const ByteArray bmp = BmpFileImage(picture);
+  HGLOBAL block = GlobalAlloc(GMEM_FIXED, bmp.size() + 5);
+  std::memset(GlobalLock(block), 'x', 5);  // not part of the picture
+  std::memcpy(static_cast<std::uint8_t*>(GlobalLock(block)) + 5, bmp.data(), bmp.size());
+  GlobalUnlock(block);
+  GlobalUnlock(block);
+  IStream* stream = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(block, 1, &stream), S_OK);
+  std::uint64_t position = 0;
+  ASSERT_EQ(stream->Seek(5, STREAM_SEEK_SET, &position), S_OK);
+  GpImage* image = nullptr;
+  ASSERT_EQ(GdipLoadImageFromStream(stream, &image), Ok);
+  EXPECT_EQ(image->image.size(), picture.size());
+  EXPECT_EQ(image->image.pixel(2, 1), qRgb(10, 200, 30));
+  GdipDisposeImage(image);
+  ASSERT_EQ(stream->Seek(0, STREAM_SEEK_CUR, &position), S_OK);
+  EXPECT_EQ(position, bmp.size() + 5);
+  EXPECT_EQ(GdipLoadImageFromStream(stream, &image), UnknownImageFormat);
+  EXPECT_EQ(image, nullptr);
+  stream->Release();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class TestForm : public ProfileForm {
     auto it = colours.find(picker);
     return it == colours.end() ? 0 : it->second;
   }
+  using ProfileForm::SetPicture;  // bytes given up are recorded as a copy too
   void SetPicture(const ByteArray& imageBytes) override { pictures.push_back(imageBytes); }
 
   std::map<EditBox, Text> texts;
