@@ -29,6 +29,7 @@
 #include "platform/gui_files.h"
 #include "platform/image_converter.h"
 #include "platform/image_loading.h"
+#include "platform/png_writer.h"
 
 namespace {
 
@@ -127,7 +128,8 @@ int main(int argc, char** argv) {
   std::printf("  decode the BMP file image           %7.1f\n",
               MedianMs([&] { decoded = DecodeImage(bmp.data(), bmp.size()); }, runs));
   QByteArray png;
-  std::printf("  PNG encoding (zlib level 1)         %7.1f\n", MedianMs([&] { png = QtEncode(decoded, "png", 80); }, runs));
+  std::printf("  PNG encoding (stored, unfiltered)   %7.1f\n",
+              MedianMs([&] { png = EncodeUnfilteredPng(decoded, 0); }, runs));
   std::printf("  decode that PNG                     %7.1f\n", MedianMs([&] {
                 decoded = DecodeImage(reinterpret_cast<const std::uint8_t*>(png.constData()),
                                       static_cast<std::size_t>(png.size()));

@@ -5,27 +5,35 @@
 #include <QImageWriter>
 
 #include "platform/gdiplus_internal.h"
+#include "platform/png_writer.h"
 
 namespace {
 
 // The encoders' defaults. JPEG quality 75 is the platform's own default. TIFF is LZW-compressed
-// (Qt's TIFF writer: compression 1). PNG is written at zlib level 1 (Qt maps quality q to level
-// (100 - q) * 9 / 91, so 80 gives 1): the program converts its PNG to JPEG right afterwards, so
-// speed matters more than size; Qt's default level 6 takes about five times as long (see
-// bench/README.md). BMP is Qt's: 24 bits per pixel, a 40-byte information header.
+// (Qt's TIFF writer: compression 1). BMP is Qt's: 24 bits per pixel, a 40-byte information
+// header. GIF (which Qt cannot write) goes through the palette quantiser and giflib. PNG is our
+// own writer with unfiltered rows, stored without compression (zlib level 0): the program
+// converts its PNG to JPEG right afterwards, so only speed matters there. On a 1600x1000 skin
+// that writes in ~15 ms and reads back in ~5 ms, against ~90 and ~40 ms for Qt's writer at zlib
+// level 1 (see bench/README.md).
+enum class Writer { Qt, Gif, Png };
+
 struct Encoder {
   std::uint32_t id;      // the first group of the class identifier; the rest is shared
-  const char* qtFormat;  // null: GIF, which Qt cannot write
+  Writer writer;
+  const char* qtFormat;  // for Writer::Qt
   int quality;           // -1: the writer's own
   int compression;       // -1: the writer's own
 };
 
+constexpr int kPngLevel = 0;
+
 constexpr Encoder kEncoders[] = {
-    {0x557CF400, "bmp", -1, -1},
-    {0x557CF401, "jpeg", 75, -1},
-    {0x557CF402, nullptr, -1, -1},
-    {0x557CF405, "tiff", -1, 1},
-    {0x557CF406, "png", 80, -1},
+    {0x557CF400, Writer::Qt, "bmp", -1, -1},
+    {0x557CF401, Writer::Qt, "jpeg", 75, -1},
+    {0x557CF402, Writer::Gif, nullptr, -1, -1},
+    {0x557CF405, Writer::Qt, "tiff", -1, 1},
+    {0x557CF406, Writer::Png, nullptr, -1, -1},
 };
 
 const Encoder* FindEncoder(const CLSID& clsid) {
@@ -75,12 +83,16 @@ GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* cls
   const QImage pixels = image->image.convertToFormat(
       image->image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   if (pixels.isNull()) return OutOfMemory;
-  if (encoder->qtFormat == nullptr) {
+  if (encoder->writer == Writer::Gif) {
     ByteArray file;
     if (GpStatus status = EncodeGif(pixels, &file); status != Ok) return status;
     return WriteToStream(stream, file.data(), file.size());
   }
   QByteArray file;
-  if (!EncodeWithQt(pixels, *encoder, &file)) return GenericError;
+  if (encoder->writer == Writer::Png)
+    file = EncodeUnfilteredPng(pixels, kPngLevel);
+  else if (!EncodeWithQt(pixels, *encoder, &file))
+    return GenericError;
+  if (file.isEmpty()) return OutOfMemory;
   return WriteToStream(stream, file.constData(), static_cast<std::size_t>(file.size()));
 }

@@ -22,10 +22,11 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include "platform/png_writer.h"
 
 namespace {
 
@@ -499,65 +500,14 @@ QImage PaintPreview(const QImage& overlay) {
 
 // --- PNG file ----------------------------------------------------------------------------------
 
-quint32 Crc32(const QByteArray& bytes) {
-  static const auto table = [] {
-    std::array<quint32, 256> entries{};
-    for (quint32 n = 0; n < 256; ++n) {
-      quint32 c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      entries[n] = c;
-    }
-    return entries;
-  }();
-  quint32 crc = 0xFFFFFFFFu;
-  for (const char byte : bytes) crc = table[(crc ^ static_cast<uchar>(byte)) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
-
-void AppendBigEndian(QByteArray& out, quint32 value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.append(static_cast<char>(value >> shift));
-}
-
-void AppendChunk(QByteArray& out, const char* type, const QByteArray& data) {
-  AppendBigEndian(out, static_cast<quint32>(data.size()));
-  const QByteArray typed = QByteArray(type) + data;
-  out.append(typed);
-  AppendBigEndian(out, Crc32(typed));
-}
-
-// The composer decodes the overlay for every frame of an animated skin, so decoding speed
-// counts more than size. Qt's own PNG writer lets libpng pick a filter for each row (Paeth,
-// Average, ...), and at its strongest deflate the long transparent runs come out slow to
-// inflate; here every row is left unfiltered and deflated at zlib level 3. Measured on one
-// core: ~5 ms to decode (QImage::loadFromData), against ~8 ms for Qt's writer at the same
-// level and ~20 ms at level 9, for about the same size. 8-bit RGBA, not interlaced.
-QByteArray EncodePng(const QImage& image) {
-  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-  QByteArray rows;
-  rows.reserve(argb.height() * (1 + 4 * argb.width()));
-  for (int y = 0; y < argb.height(); ++y) {
-    rows.append('\0');  // filter type None
-    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    for (int x = 0; x < argb.width(); ++x) {
-      const char pixel[] = {static_cast<char>(qRed(line[x])), static_cast<char>(qGreen(line[x])),
-                            static_cast<char>(qBlue(line[x])), static_cast<char>(qAlpha(line[x]))};
-      rows.append(pixel, 4);
-    }
-  }
-  QByteArray header;
-  AppendBigEndian(header, static_cast<quint32>(argb.width()));
-  AppendBigEndian(header, static_cast<quint32>(argb.height()));
-  header.append("\x08\x06\x00\x00\x00", 5);  // depth 8, RGBA, deflate, no filter set, not interlaced
-  QByteArray png("\x89PNG\r\n\x1a\n", 8);
-  AppendChunk(png, "IHDR", header);
-  AppendChunk(png, "IDAT", qCompress(rows, 3).mid(4));  // qCompress puts the length first
-  AppendChunk(png, "IEND", {});
-  return png;
-}
+// The composer decodes the overlay for every frame of an animated skin, so decoding speed counts
+// more than size: unfiltered rows at zlib level 3 decode in ~5 ms on one core, against ~8 ms for
+// Qt's writer at the same level and ~20 ms at level 9, for about the same size.
+constexpr int kOverlayPngLevel = 3;
 
 bool SavePng(const QImage& image, const char* path) {
   QSaveFile file(QString::fromLocal8Bit(path));
-  if (!file.open(QIODevice::WriteOnly) || file.write(EncodePng(image)) < 0 || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(EncodeUnfilteredPng(image.convertToFormat(QImage::Format_ARGB32), kOverlayPngLevel)) < 0 || !file.commit()) {
     std::fprintf(stderr, "make_overlay: cannot write %s: %s\n", path,
                  qPrintable(file.errorString()));
     return false;
