@@ -40,18 +40,6 @@ bool GenerateStaticSkin(BenchForm& form, const Text& path) {
          ConvertImageFile(path, path, false, 101, true, 0);
 }
 
-// The thirteen texts as DrawOverlayAvatarAndTexts draws them.
-void DrawTexts(HDC dc, const ProfileForm& form) {
-  const Text heiti = "\xBA\xDA\xCC\xE5";
-  for (const ProfileField& field : kProfileFields) {
-    GpSolidFill* brush = MakeSolidBrush(form.ReadColour(field.picker), 255);
-    GpFont* font = MakeFont(heiti, field.emSize, field.style, UnitPixel);
-    DrawTextAt(dc, form.ReadEditText(field.box), field.x, field.y, brush, font);
-    DeleteBrushHandle(brush);
-    DeleteFontHandle(font);
-  }
-}
-
 QByteArray QtEncode(const QImage& image, const char* format, int quality) {
   QByteArray data;
   QBuffer buffer(&data);
@@ -114,7 +102,7 @@ int main(int argc, char** argv) {
               MedianMs([&] { DrawImageBytes(canvas.dc, overlayBytes, 0, 0); }, runs));
   std::printf("  draw the avatar (decode included)   %7.1f\n",
               MedianMs([&] { DrawImageFile(canvas.dc, portrait, 381, 362, 101.0f, 101.0f); }, runs));
-  std::printf("  13 texts (brush, font, draw)        %7.1f\n", MedianMs([&] { DrawTexts(canvas.dc, form); }, runs));
+  std::printf("  13 texts (brush, font, draw)        %7.1f\n", MedianMs([&] { DrawProfileTexts(canvas.dc, form); }, runs));
   ByteArray bmp;
   std::printf("  BMP file image of the canvas        %7.1f\n", MedianMs([&] {
                 bmp = SerialiseCanvas(canvas);

@@ -19,6 +19,10 @@ const ByteArray& OverlayBytes() {
 void DrawOverlayAvatarAndTexts(HDC dc, const ProfileForm& form) {
   DrawImageBytes(dc, OverlayBytes(), 0, 0, 0.0f, 0.0f);
   DrawImageFile(dc, form.ReadEditText(EditBox::编辑框1), 381, 362, 101.0f, 101.0f);
+  DrawProfileTexts(dc, form);
+}
+
+void DrawProfileTexts(HDC dc, const ProfileForm& form) {
   for (const ProfileField& field : kProfileFields) {
     GpBrush* brush = MakeSolidBrush(form.ReadColour(field.picker), 255);
     GpFont* font = MakeFont(kTextFont, field.emSize, field.style, UnitPixel);

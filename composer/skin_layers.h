@@ -37,5 +37,9 @@ inline constexpr std::array<ProfileField, 13> kProfileFields = {{
 }};
 
 // Draws the overlay at its natural size from 0,0, the avatar (编辑框1) stretched into
-// 381,362 101x101, then each profile text, reading the form as it goes.
+// 381,362 101x101, then the profile texts, reading the form as it goes.
 void DrawOverlayAvatarAndTexts(HDC dc, const ProfileForm& form);
+
+// The profile texts alone, row by row: each with a brush and a font of its own, made and
+// deleted around it.
+void DrawProfileTexts(HDC dc, const ProfileForm& form);

@@ -14,6 +14,7 @@
 #include "platform/gui_files.h"
 #include "platform/live_objects.h"
 #include "platform/text.h"
+#include "support/composition_test.h"
 #include "support/gif_bytes.h"
 #include "support/skin_pixels.h"
 #include "support/test_form.h"
@@ -81,18 +82,16 @@ std::vector<QImage> FramesWithQt(const ByteArray& bytes) {
   return frames;
 }
 
-class AnimatedSkinTest : public ::testing::Test {
+// The scratch file goes into a cache folder of the test's own.
+class AnimatedSkinTest : public CompositionTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(cache_.isValid());
     setenv("XDG_CACHE_HOME", cache_.path().toLocal8Bit().constData(), 1);
-    GdiplusStartupInput input;
-    ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-    before_ = CountLiveObjects();
+    CompositionTest::SetUp();
   }
   void TearDown() override {
-    EXPECT_EQ(CountLiveObjects(), before_) << "a composition left objects behind";
-    GdiplusShutdown(token_);
+    CompositionTest::TearDown();
     unsetenv("XDG_CACHE_HOME");
   }
 
@@ -113,9 +112,6 @@ class AnimatedSkinTest : public ::testing::Test {
   }
 
   QTemporaryDir cache_;
-  TestForm form_;
-  ULONG_PTR token_ = 0;
-  LiveObjects before_;
 };
 
 // n solid frames of a small source, each with its own delay.

@@ -9,6 +9,7 @@
 #include "platform/image_loading.h"
 #include "platform/live_objects.h"
 #include "platform/text.h"
+#include "support/composition_test.h"
 #include "support/skin_pixels.h"
 #include "support/test_form.h"
 
@@ -35,18 +36,8 @@ QImage Quadrants(int width, int height) {
 }
 
 
-class StaticSkinTest : public ::testing::Test {
+class StaticSkinTest : public CompositionTest {
  protected:
-  void SetUp() override {
-    GdiplusStartupInput input;
-    ASSERT_EQ(GdiplusStartup(&token_, &input, nullptr), Ok);
-    before_ = CountLiveObjects();
-  }
-  void TearDown() override {
-    EXPECT_EQ(CountLiveObjects(), before_) << "a composition left objects behind";
-    GdiplusShutdown(token_);
-  }
-
   // Composes and decodes the one picture the composition set.
   QImage Compose() {
     std::size_t count = form_.pictures.size();
@@ -58,9 +49,6 @@ class StaticSkinTest : public ::testing::Test {
     return image;
   }
 
-  TestForm form_;
-  ULONG_PTR token_ = 0;
-  LiveObjects before_;
 };
 
 // Points where the overlay is clear, on either side of the canvas's vertical and horizontal
