@@ -5,6 +5,7 @@
 
 #include "platform/gdiplus_internal.h"
 #include "support/drawing.h"
+#include "support/encoded_image.h"
 
 namespace {
 
@@ -12,14 +13,6 @@ CLSID EncoderClass(std::uint32_t first) {
   return CLSID{first, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 }
 const CLSID kPng = EncoderClass(0x557CF406);
-
-ByteArray PngOf(const QImage& image) {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return ByteArray(data.begin(), data.end());
-}
 
 // A stream over a copy of bytes, released when the owner ends.
 struct Stream {
@@ -49,7 +42,7 @@ class GdiplusEncoders : public GdiplusTest {
     picture_ = QImage(3, 2, QImage::Format_ARGB32);
     picture_.fill(qRgba(10, 200, 30, 255));
     picture_.setPixel(1, 1, qRgba(200, 10, 30, 128));
-    Stream input(PngOf(picture_));
+    Stream input(Encode(picture_, "PNG"));
     ASSERT_EQ(GdipCreateBitmapFromStream(input.stream, &bitmap_), Ok);
   }  // the stream is gone: the bitmap does not need it
   void TearDown() override {
@@ -97,7 +90,7 @@ TEST_F(GdiplusEncoders, SavingWritesAtTheStreamsPositionAndKeepsAlpha) {
 
 TEST_F(GdiplusEncoders, APictureWiderThanAGifCanHoldIsRefused) {
   // A GIF's sizes are 16-bit: 70000 would be written as 4464.
-  Stream input(PngOf(QImage(70000, 1, QImage::Format_RGB32)));
+  Stream input(Encode(QImage(70000, 1, QImage::Format_RGB32), "PNG"));
   GpBitmap* wide = nullptr;
   ASSERT_EQ(GdipCreateBitmapFromStream(input.stream, &wide), Ok);
   Stream output;

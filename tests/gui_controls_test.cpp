@@ -10,6 +10,7 @@
 #include "platform/gui_controls.h"
 #include "support/interaction_recorder.h"
 #include "support/widget_input.h"
+#include "support/encoded_image.h"
 
 namespace {
 
@@ -171,14 +172,6 @@ TEST(ColourPicker, AClickOpensTheColourDialogAtItsColour) {
 }
 
 // ---- picture box -------------------------------------------------------------------------
-
-ByteArray Encode(const QImage& image, const char* format) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return ByteArray(bytes.begin(), bytes.end());
-}
 
 QImage Filled(int width, int height, QColor colour) {
   QImage image(width, height, QImage::Format_RGB32);

@@ -9,6 +9,7 @@
 #include "composer/image_drawing.h"
 #include "platform/text.h"
 #include "support/drawing.h"
+#include "support/encoded_image.h"
 
 namespace {
 
@@ -36,14 +37,6 @@ QImage Picture(int width, int height, QRgb colour) {
   QImage image(width, height, QImage::Format_ARGB32);
   image.fill(colour);
   return image;
-}
-
-ByteArray Encode(const QImage& image, const char* format) {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return ByteArray(data.begin(), data.end());
 }
 
 QString Scratch(const QString& name) {

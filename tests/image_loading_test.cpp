@@ -8,6 +8,7 @@
 
 #include "platform/image_loading.h"
 #include "platform/types.h"
+#include "support/encoded_image.h"
 
 namespace {
 
@@ -156,14 +157,6 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
     for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
   }
   return ~crc;
-}
-
-ByteArray Encode(const QImage& image, const char* format) {
-  QByteArray data;
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
-  return ByteArray(data.begin(), data.end());
 }
 
 TEST(DecodeImage, QtFormatsWithinQtsAllocationLimit) {
