@@ -26,10 +26,10 @@
 #include "composer/animated_skin.h"
 #include "composer/canvas.h"
 #include "composer/image_drawing.h"
-#include "platform/gdiplus.h"
-#include "platform/gif.h"
-#include "platform/gui_files.h"
-#include "platform/image_loading.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gif/gif.h"
+#include "platform/gui/whole_files.h"
+#include "platform/imaging/image_loading.h"
 #include "tests/support/photo_like.h"
 
 namespace {

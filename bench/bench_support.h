@@ -12,7 +12,7 @@
 
 #include "composer/profile_form.h"
 #include "composer/skin_layers.h"
-#include "platform/text.h"
+#include "platform/win32/code_pages.h"
 
 class BenchForm : public ProfileForm {
  public:

@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/gif.h"
-#include "platform/quantiser.h"
+#include "platform/gif/gif.h"
+#include "platform/imaging/quantiser.h"
 #include "tests/support/bmp_file_image.h"
 #include "tests/support/photo_like.h"
 

@@ -12,8 +12,8 @@
 #include "composer/bmp_image.h"
 #include "composer/image_drawing.h"
 #include "composer/re_encoding.h"
-#include "platform/gui_files.h"
-#include "platform/image_loading.h"
+#include "platform/gui/whole_files.h"
+#include "platform/imaging/image_loading.h"
 
 namespace {
 

@@ -25,11 +25,11 @@
 #include "composer/re_encoding.h"
 #include "composer/static_skin.h"
 #include "composer/text_drawing.h"
-#include "platform/gdiplus.h"
-#include "platform/gui_files.h"
-#include "platform/image_converter.h"
-#include "platform/image_loading.h"
-#include "platform/png_writer.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gui/whole_files.h"
+#include "platform/imaging/image_converter.h"
+#include "platform/imaging/image_loading.h"
+#include "platform/imaging/png_writer.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "composer/image_drawing.h"
 #include "composer/profile_form.h"
 #include "composer/skin_layers.h"
-#include "platform/gif.h"
-#include "platform/gui_files.h"
-#include "platform/shell.h"
+#include "platform/gif/gif.h"
+#include "platform/gui/whole_files.h"
+#include "platform/win32/shell.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing surface of one composition: a memory device context compatible with the screen
 // with a 1600x1000 bitmap of the screen's colour depth selected into it. It is never cleared.
-#include "platform/gdi.h"
-#include "platform/types.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/types.h"
 
 inline constexpr int kSkinWidth = 1600;
 inline constexpr int kSkinHeight = 1000;

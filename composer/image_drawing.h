@@ -1,9 +1,9 @@
 #pragma once
 // Drawing one whole image, from a file or from image bytes, into a rectangle of a device context.
-#include "platform/gdi.h"
-#include "platform/gdiplus.h"
-#include "platform/hglobal.h"
-#include "platform/types.h"
+#include "platform/win32/gdi.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win32/hglobal.h"
+#include "platform/win32/types.h"
 
 // The natural-size rule: the argument replaces the image's own size in that dimension only when,
 // widened to double, it is strictly greater than 1e-7; so 0, negatives, NaN and tiny values keep

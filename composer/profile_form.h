@@ -2,7 +2,7 @@
 // The profile form as the composer sees it: the texts of the edit boxes, the colours of the
 // colour pickers and the picture box that receives a composed skin. The main window provides
 // it over its controls; tests provide their own.
-#include "platform/types.h"
+#include "platform/win32/types.h"
 
 enum class EditBox {
   编辑框1 = 1, 编辑框2, 编辑框3, 编辑框4, 编辑框5, 编辑框6, 编辑框7, 编辑框8,

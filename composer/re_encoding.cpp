@@ -3,11 +3,11 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/gdiplus.h"
-#include "platform/gui_files.h"
-#include "platform/gui_text.h"
-#include "platform/hglobal.h"
-#include "platform/text.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gui/whole_files.h"
+#include "platform/gui/trimming.h"
+#include "platform/win32/hglobal.h"
+#include "platform/win32/code_pages.h"
 
 ByteArray ToWideTextCp936(const Text& text, bool dropTerminator) {
   if (text.empty()) return {};

@@ -1,7 +1,7 @@
 #pragma once
 // Re-encoding image bytes with one of the built-in image encoders, and the text conversion
 // that prepares an encoder's class-identifier text for parsing.
-#include "platform/types.h"
+#include "platform/win32/types.h"
 
 // The UTF-16LE form of text read as code page 936 (not the ANSI code page: the class-identifier
 // texts are plain code page 936), ending with the two-byte zero terminator unless

@@ -3,7 +3,7 @@
 #include "assets/overlay.h"
 #include "composer/image_drawing.h"
 #include "composer/text_drawing.h"
-#include "platform/gdiplus.h"
+#include "platform/gdiplus/gdiplus.h"
 
 namespace {
 

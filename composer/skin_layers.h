@@ -4,7 +4,7 @@
 #include <array>
 
 #include "composer/profile_form.h"
-#include "platform/gdi.h"
+#include "platform/win32/gdi.h"
 
 // One profile text: which edit box holds it, which colour picker colours it (the one beside
 // the box on the window, whose number does not follow the box's), where its layout box starts,

@@ -1,6 +1,6 @@
 #include "composer/text_drawing.h"
 
-#include "platform/text.h"
+#include "platform/win32/code_pages.h"
 
 ByteArray ToWideText(const Text& text) {
   const int units = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);

@@ -1,9 +1,9 @@
 #pragma once
 // Text drawing: the conversion every imaging call with a text needs, brushes and fonts for one
 // text, and drawing a text from a point of a device context.
-#include "platform/gdi.h"
-#include "platform/gdiplus.h"
-#include "platform/types.h"
+#include "platform/win32/gdi.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win32/types.h"
 
 // The text (ANSI code page) as UTF-16LE bytes, ending with the zero unit.
 ByteArray ToWideText(const Text& text);

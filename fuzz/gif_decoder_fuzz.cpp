@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/gif.h"
+#include "platform/gif/gif.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = "/tmp/marvoli-gif-fuzz-" + std::to_string(getpid()) + ".gif";

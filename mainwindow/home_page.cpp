@@ -1,7 +1,7 @@
 #include "mainwindow/home_page.h"
 
-#include "platform/gui_interactions.h"
-#include "platform/text.h"
+#include "platform/gui/interactions.h"
+#include "platform/win32/code_pages.h"
 
 Text MessageTitle() { return AnsiFromUtf8("软件地址：") + MARVOLI_HOME_HOST; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The home-page host (a build setting, MARVOLI_HOME_HOST) and what is made of it: the title of
 // every message box and the addresses of the program's web pages.
-#include "platform/types.h"
+#include "platform/win32/types.h"
 
 // "软件地址：" followed by the host.
 Text MessageTitle();

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "mainwindow/startup.h"
-#include "platform/text.h"
+#include "platform/win32/code_pages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "composer/profile_form.h"
-#include "platform/gui_controls.h"
+#include "platform/gui/controls.h"
 
 class MainWindow final : public QWidget, public ProfileForm {
   Q_OBJECT

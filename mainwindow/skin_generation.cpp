@@ -7,10 +7,10 @@
 #include "composer/static_skin.h"
 #include "mainwindow/home_page.h"
 #include "mainwindow/main_window.h"
-#include "platform/gui_files.h"
-#include "platform/gui_interactions.h"
-#include "platform/image_converter.h"
-#include "platform/text.h"
+#include "platform/gui/whole_files.h"
+#include "platform/gui/interactions.h"
+#include "platform/imaging/image_converter.h"
+#include "platform/win32/code_pages.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_theme.h"
-#include "platform/gdiplus.h"
-#include "platform/gui_app.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/gui/app.h"
 
 void ProgramStart() {
   GuiApplication application;

@@ -1,8 +1,8 @@
 #include "mainwindow/window_theme.h"
 
 #include "assets/themes.h"
-#include "platform/gui_files.h"
-#include "platform/theme_library.h"
+#include "platform/gui/whole_files.h"
+#include "platform/theme/loader.h"
 
 void ApplyWindowTheme(int n) {
   EnsureThemeLibrary();

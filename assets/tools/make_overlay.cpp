@@ -26,7 +26,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "platform/imaging/png_writer.h"
 
 namespace {
 

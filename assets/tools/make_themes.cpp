@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/theme_kit/theme_format.h"
+#include "platform/theme/theme_format.h"
 
 namespace {
 

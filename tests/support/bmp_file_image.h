@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cstdint>
 
-#include "platform/types.h"
+#include "platform/win32/types.h"
 
 inline ByteArray BmpFileImage(const QImage& source, int bitsPerPixel = 32) {
   const QImage image = source.convertToFormat(QImage::Format_RGB32);

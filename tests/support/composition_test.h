@@ -3,8 +3,8 @@
 // check that a composition leaves no platform object behind.
 #include <gtest/gtest.h>
 
-#include "platform/gdiplus.h"
-#include "platform/live_objects.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win32/live_objects.h"
 #include "support/drawing.h"
 #include "support/test_form.h"
 

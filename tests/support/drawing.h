@@ -6,10 +6,10 @@
 #include <QImage>
 #include <ostream>
 
-#include "platform/gdi.h"
-#include "platform/gdi_internal.h"
-#include "platform/gdiplus.h"
-#include "platform/live_objects.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/gdi_internal.h"
+#include "platform/gdiplus/gdiplus.h"
+#include "platform/win32/live_objects.h"
 
 inline void PrintTo(const LiveObjects& o, std::ostream* out) {
   *out << "{graphics " << o.graphics << ", images " << o.images << ", fonts " << o.fonts

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "platform/types.h"
+#include "platform/win32/types.h"
 
 inline ByteArray Encode(const QImage& image, const char* format) {
   QByteArray data;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "platform/win32/types.h"
 
 class GifBytes {
  public:

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/gui_interactions.h"
+#include "platform/gui/interactions.h"
 
 class InteractionRecorder final : public GuiInteractions {
  public:

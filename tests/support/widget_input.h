@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QString>
 
-#include "platform/text.h"
+#include "platform/win32/code_pages.h"
 
 // Types text one key at a time; only ASCII letters, digits and punctuation.
 inline void TypeKeys(QWidget& widget, const QString& text) {

@@ -1,0 +1,15 @@
+#include "platform/gdiplus/internal.h"
+
+GpStatus GdipCreateSolidFill(ARGB colour, GpSolidFill** brush) {
+  if (!GdiplusRunning()) return GdiplusNotInitialized;
+  if (brush == nullptr) return InvalidParameter;
+  *brush = new GpBrush(colour);
+  return Ok;
+}
+
+GpStatus GdipDeleteBrush(GpBrush* brush) {
+  if (!GdiplusRunning()) return GdiplusNotInitialized;
+  if (brush == nullptr) return InvalidParameter;
+  delete brush;
+  return Ok;
+}

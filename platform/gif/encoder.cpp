@@ -1,0 +1,260 @@
+// Writes GIF89a animations with giflib. Each frame is reduced to its own palette and compressed
+// on a worker thread as soon as it is added; the encoder keeps only the compressed data, and
+// SaveToFile writes it out in order through giflib's raw-code calls. The compressed data waits in
+// an unnamed temporary file (in memory only when there is none), so that an animation's memory
+// does not grow with its length.
+#include <gif_lib.h>
+
+#include <QFile>
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
+
+#include "platform/gif/gif.h"
+#include "platform/gif/writing.h"
+#include "platform/imaging/image_loading.h"
+#include "platform/imaging/quantiser.h"
+#include "platform/win32/code_pages.h"
+
+namespace {
+
+struct EncodedFrame {
+  bool done = false;
+  bool ok = false;
+  GifFrameInfo placement;  // left, top, width, height, delay and disposal as written
+  std::vector<GifColorType> palette;
+  ByteArray code;  // the LZW data's sub-blocks (length byte first) and the empty end block
+  long spilledAt = -1;  // where the code lies in the spill file, when it was moved there
+  size_t spilledSize = 0;
+};
+
+struct FileClose {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using SpillFile = std::unique_ptr<std::FILE, FileClose>;
+
+// Moves the frame's code to the end of the spill file; it stays in memory when that fails.
+void Spill(std::FILE* spill, EncodedFrame& frame) {
+  if (spill == nullptr || std::fseek(spill, 0, SEEK_END) != 0) return;
+  const long at = std::ftell(spill);
+  if (at < 0 || std::fwrite(frame.code.data(), 1, frame.code.size(), spill) != frame.code.size()) return;
+  frame.spilledAt = at;
+  frame.spilledSize = frame.code.size();
+  ByteArray().swap(frame.code);
+}
+
+// The frame's code, read back into buffer when it was spilled; null when it cannot be read.
+const ByteArray* CodeOf(std::FILE* spill, const EncodedFrame& frame, ByteArray& buffer) {
+  if (frame.spilledAt < 0) return &frame.code;
+  buffer.resize(frame.spilledSize);
+  if (std::fseek(spill, frame.spilledAt, SEEK_SET) != 0 ||
+      std::fread(buffer.data(), 1, buffer.size(), spill) != buffer.size())
+    return nullptr;
+  return &buffer;
+}
+
+struct FrameJob {
+  size_t index = 0;
+  QImage picture;  // already cut to the frame's size
+  float dithering = 0;
+};
+
+// Quantises the picture and compresses it with giflib into memory, keeping the code blocks that
+// follow the image descriptor and the code size byte.
+bool Encode(const QImage& picture, float dithering, EncodedFrame& frame) {
+  QuantiseOptions options;
+  options.dithering = dithering;
+  const QuantisedImage quantised = QuantiseToPalette(picture, options);
+  ByteArray file;
+  std::size_t codeStart = 0;
+  if (quantised.isNull() || !WriteOneFrameGif(quantised, &file, &codeStart) || file.size() < codeStart + 2)
+    return false;
+  frame.palette = GifPalette(quantised.palette);
+  frame.code.assign(file.begin() + static_cast<std::ptrdiff_t>(codeStart), file.end() - 1);  // no trailer
+  return true;
+}
+
+bool WriteExtension(GifFileType* gif, int code, const GifByteType* first, int firstLength,
+                    const GifByteType* data, size_t length) {
+  if (EGifPutExtensionLeader(gif, code) == GIF_ERROR) return false;
+  if (first && EGifPutExtensionBlock(gif, firstLength, first) == GIF_ERROR) return false;
+  for (size_t at = 0; at < length; at += 255) {
+    const int block = static_cast<int>(std::min<size_t>(255, length - at));
+    if (EGifPutExtensionBlock(gif, block, data + at) == GIF_ERROR) return false;
+  }
+  return EGifPutExtensionTrailer(gif) != GIF_ERROR;
+}
+
+bool WriteFrame(GifFileType* gif, const EncodedFrame& frame, const ByteArray& code) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = frame.placement.disposal;
+  control.DelayTime = static_cast<int>(frame.placement.delay);
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType controlBytes[4];
+  const size_t controlLength = EGifGCBToExtension(&control, controlBytes);
+  ColourMap map = MakeColourMap(frame.palette);
+  if (!map || EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(controlLength), controlBytes) == GIF_ERROR ||
+      EGifPutImageDesc(gif, frame.placement.left, frame.placement.top, frame.placement.width,
+                       frame.placement.height, false, map.get()) == GIF_ERROR)
+    return false;
+  for (size_t at = 0; at < code.size() && code[at] != 0; at += code[at] + 1u) {
+    if (EGifPutCodeNext(gif, &code[at]) == GIF_ERROR) return false;
+  }
+  return EGifPutCodeNext(gif, nullptr) != GIF_ERROR;
+}
+
+}  // namespace
+
+struct GifEncoderState {
+  bool created = false;
+  GifImageInfo image;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<FrameJob> queue;
+  std::vector<EncodedFrame> frames;
+  SpillFile spill;  // made with the workers, at the first frame
+  int busy = 0;
+  bool stopping = false;
+  std::vector<std::thread> workers;
+
+  ~GifEncoderState() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    changed.notify_all();
+    for (std::thread& worker : workers) worker.join();
+  }
+
+  void Work() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return stopping || !queue.empty(); });
+      if (stopping) return;
+      FrameJob job = std::move(queue.front());
+      queue.pop_front();
+      ++busy;
+      EncodedFrame encoded;
+      encoded.placement = frames[job.index].placement;
+      lock.unlock();
+      encoded.ok = Encode(job.picture, job.dithering, encoded);
+      job.picture = QImage();
+      lock.lock();
+      if (encoded.ok) Spill(spill.get(), encoded);
+      encoded.done = true;
+      frames[job.index] = std::move(encoded);
+      --busy;
+      changed.notify_all();
+    }
+  }
+
+  // One worker per core but one, for the caller drawing the next frame meanwhile; at most four.
+  void StartWorkers() {
+    if (!workers.empty()) return;
+    spill.reset(std::tmpfile());
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int count = std::clamp(cores - 1, 1, 4);
+    for (int i = 0; i < count; ++i) workers.emplace_back([this] { Work(); });
+  }
+};
+
+GifEncoder::GifEncoder() : state_(std::make_unique<GifEncoderState>()) {}
+GifEncoder::~GifEncoder() = default;
+
+GifStatus GifEncoder::Create(const GifImageInfo& info) {
+  Close();
+  if (info.width == 0 || info.height == 0) return GifStatus::InvalidParameter;
+  state_->image = info;
+  state_->created = true;
+  return GifStatus::Ok;
+}
+
+GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, const ByteArray& picture) {
+  return AddFrame(info, QuantiseOptions{}.dithering, picture);
+}
+
+GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, float dithering, const ByteArray& picture) {
+  GifEncoderState& s = *state_;
+  if (!s.created) return GifStatus::WrongState;
+  const QImage decoded = DecodeImage(picture.data(), picture.size());
+  if (decoded.isNull()) return GifStatus::InvalidParameter;
+  const int width = std::min({info.width ? int{info.width} : decoded.width(), decoded.width(), int{s.image.width}});
+  const int height = std::min({info.height ? int{info.height} : decoded.height(), decoded.height(), int{s.image.height}});
+  EncodedFrame placeholder;
+  placeholder.placement.left = static_cast<std::uint16_t>(std::min(int{info.left}, s.image.width - width));
+  placeholder.placement.top = static_cast<std::uint16_t>(std::min(int{info.top}, s.image.height - height));
+  placeholder.placement.width = static_cast<std::uint16_t>(width);
+  placeholder.placement.height = static_cast<std::uint16_t>(height);
+  placeholder.placement.delay = std::min<std::uint32_t>((info.delay + 5) / 10, 65535);  // hundredths
+  placeholder.placement.disposal = info.disposal <= DISPOSE_PREVIOUS ? info.disposal : DISPOSAL_UNSPECIFIED;
+  // A frame of the whole picture shares the decoded pixels instead of copying them.
+  const bool whole = width == decoded.width() && height == decoded.height();
+  FrameJob job{0, whole ? decoded : decoded.copy(0, 0, width, height), dithering};
+  if (job.picture.isNull()) return GifStatus::InvalidParameter;
+
+  s.StartWorkers();
+  std::unique_lock lock(s.mutex);
+  // A bounded queue: the pictures waiting are what memory holds beyond the compressed frames.
+  s.changed.wait(lock, [&] { return s.queue.size() < s.workers.size(); });
+  job.index = s.frames.size();
+  s.frames.push_back(std::move(placeholder));
+  s.queue.push_back(std::move(job));
+  s.changed.notify_all();
+  return GifStatus::Ok;
+}
+
+GifStatus GifEncoder::SaveToFile(const Text& path) {
+  GifEncoderState& s = *state_;
+  if (!s.created) return GifStatus::WrongState;
+  std::unique_lock lock(s.mutex);
+  s.changed.wait(lock, [&] { return s.queue.empty() && s.busy == 0; });
+  if (std::any_of(s.frames.begin(), s.frames.end(), [](const EncodedFrame& f) { return !f.ok; }))
+    return GifStatus::WriteFailed;
+
+  const QByteArray target = QFile::encodeName(AnsiToQString(path));
+  QByteArray temporary = target + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return GifStatus::WriteFailed;
+  int error = 0;
+  GifFileType* raw = EGifOpenFileHandle(fd, &error);
+  if (!raw) {
+    close(fd);
+    unlink(temporary.constData());
+    return GifStatus::WriteFailed;
+  }
+  GifWriter gif(raw);
+  EGifSetGifVersion(gif.get(), true);
+  bool ok = EGifPutScreenDesc(gif.get(), s.image.width, s.image.height, 8, 0, nullptr) != GIF_ERROR;
+  if (ok && s.image.loopExtension) {
+    const GifByteType loop[3] = {1, static_cast<GifByteType>(s.image.loopCount & 0xFF),
+                                 static_cast<GifByteType>(s.image.loopCount >> 8)};
+    ok = WriteExtension(gif.get(), APPLICATION_EXT_FUNC_CODE, reinterpret_cast<const GifByteType*>("NETSCAPE2.0"),
+                        11, loop, sizeof loop);
+  }
+  if (ok && !s.image.comment.empty())
+    ok = WriteExtension(gif.get(), COMMENT_EXT_FUNC_CODE, nullptr, 0,
+                        reinterpret_cast<const GifByteType*>(s.image.comment.data()), s.image.comment.size());
+  ByteArray buffer;
+  for (size_t i = 0; ok && i < s.frames.size(); ++i) {
+    const ByteArray* code = CodeOf(s.spill.get(), s.frames[i], buffer);
+    ok = code != nullptr && WriteFrame(gif.get(), s.frames[i], *code);
+  }
+  ok = EGifCloseFile(gif.release(), &error) != GIF_ERROR && ok;
+  if (!ok || std::rename(temporary.constData(), target.constData()) != 0) {
+    unlink(temporary.constData());
+    return GifStatus::WriteFailed;
+  }
+  return GifStatus::Ok;
+}
+
+GifStatus GifEncoder::Close() {
+  state_ = std::make_unique<GifEncoderState>();
+  return GifStatus::Ok;
+}

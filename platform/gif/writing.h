@@ -1,0 +1,30 @@
+#pragma once
+// giflib's writing side as the GIF library and the built-in GIF encoder both use it: owners for
+// its handles, palettes in its form, and one quantised picture compressed into memory.
+#include <gif_lib.h>
+
+#include <QRgb>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/imaging/quantiser.h"
+#include "platform/win32/types.h"
+
+struct GifWriterClose {
+  void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
+};
+using GifWriter = std::unique_ptr<GifFileType, GifWriterClose>;
+
+struct ColourMapFree {
+  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
+};
+using ColourMap = std::unique_ptr<ColorMapObject, ColourMapFree>;
+
+std::vector<GifColorType> GifPalette(const std::vector<QRgb>& palette);
+ColourMap MakeColourMap(const std::vector<GifColorType>& palette);
+
+// A whole GIF89a of one frame holding the quantised picture, its palette as the frame's own
+// colour table. codeStart (may be null) receives where the frame's LZW sub-blocks begin, just
+// after the code size byte. False when giflib refuses.
+bool WriteOneFrameGif(const QuantisedImage& image, ByteArray* file, std::size_t* codeStart);

@@ -1,0 +1,75 @@
+#include "platform/gui/interactions.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QUrl>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "platform/gui/controls.h"
+#include "platform/win32/code_pages.h"
+
+namespace {
+
+class SystemInteractions final : public GuiInteractions {
+ public:
+  void ShowMessage(const Text& text, int style, const Text& title) override {
+    QMessageBox box(IconOf(style), AnsiToQString(title), AnsiToQString(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+  }
+
+  std::optional<Text> ChooseFileToOpen(const Text& filter, const Text& fileName) override {
+    QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
+                                                  AnsiToQString(fileName), QtFileFilter(filter));
+    if (chosen.isEmpty()) return std::nullopt;
+    return QStringToAnsi(chosen);
+  }
+
+  std::optional<ColourValue> ChooseColour(ColourValue initial) override {
+    QColor chosen = QColorDialog::getColor(ToQColor(initial), QApplication::activeWindow());
+    if (!chosen.isValid()) return std::nullopt;
+    return ToColourValue(chosen);
+  }
+
+  void OpenWebAddress(const Text& address) override {
+    QDesktopServices::openUrl(QUrl(AnsiToQString(address)));
+  }
+
+ private:
+  static QMessageBox::Icon IconOf(int style) {
+    switch (style & 0x70) {
+      case MB_ICONHAND: return QMessageBox::Critical;
+      case MB_ICONQUESTION: return QMessageBox::Question;
+      case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+      case MB_ICONINFORMATION: return QMessageBox::Information;
+      default: return QMessageBox::NoIcon;
+    }
+  }
+};
+
+SystemInteractions g_system;
+GuiInteractions* g_current = &g_system;
+
+}  // namespace
+
+GuiInteractions& Interactions() { return *g_current; }
+
+ScopedInteractions::ScopedInteractions(GuiInteractions& replacement) : previous_(g_current) {
+  g_current = &replacement;
+}
+
+ScopedInteractions::~ScopedInteractions() { g_current = previous_; }
+
+QString QtFileFilter(const Text& filter) {
+  const QStringList parts = AnsiToQString(filter).split(u'|');
+  QStringList entries;
+  for (qsizetype i = 0; i < parts.size(); i += 2) {
+    if (i + 1 < parts.size())
+      entries << parts[i] + QLatin1String(" (") + parts[i + 1] + QLatin1Char(')');
+    else
+      entries << parts[i];
+  }
+  return entries.join(QLatin1String(";;"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Whole-file reading and writing, file existence and attributes, and the program's folder.
+// Paths are texts in the ANSI code page, joined with '/'.
+#include <cstdint>
+
+#include "platform/win32/types.h"
+
+// The file's whole content; empty when it cannot be read (or is empty).
+ByteArray ReadWholeFile(const Text& path);
+
+// Creates or replaces the file so that it holds exactly bytes. The bytes go to a temporary file
+// that replaces the target only once complete: on failure the target is left as it was and the
+// result is false.
+bool WriteWholeFile(const Text& path, const ByteArray& bytes);
+
+// Removes the file; true when no file is left at the path (also when there was none).
+bool RemoveFile(const Text& path);
+
+// True when something (a file or a folder) is there.
+bool FileExists(const Text& path);
+
+// File attributes as the program passes them (Windows values).
+constexpr std::uint32_t FILE_ATTRIBUTE_READONLY = 0x1;
+constexpr std::uint32_t FILE_ATTRIBUTE_HIDDEN = 0x2;
+
+// Sets the file's attributes. Read-only clears the write permissions; without it, the owner's
+// write permission is given back. This platform has no hidden attribute (hiding a file would mean
+// renaming it, which would break every later use of its name), so the hidden bit changes nothing.
+// Other bits are ignored. False when the file is not there or its permissions cannot be changed.
+bool SetFileAttributes(const Text& path, std::uint32_t attributes);
+
+// The folder of the program's own file, without a trailing separator.
+Text ProgramFolder();

@@ -1,0 +1,84 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/gui/whole_files.h"
+#include "platform/gui/trimming.h"
+#include "platform/win32/code_pages.h"
+
+namespace {
+
+class GuiFiles : public ::testing::Test {
+ protected:
+  Text PathOf(const char* utf8Name) const {
+    return QStringToAnsi(dir_.filePath(QString::fromUtf8(utf8Name)));
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(GuiFiles, WritesAndReadsWholeFilesUnderChineseNames) {
+  const Text path = PathOf("QQ空间素材.gif");
+  const ByteArray bytes = {0, 1, 2, 0xFF, 0, 'x'};
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_TRUE(WriteWholeFile(path, bytes));
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_EQ(ReadWholeFile(path), bytes);
+  EXPECT_TRUE(WriteWholeFile(path, {}));  // replaced, not appended
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_TRUE(ReadWholeFile(path).empty());
+}
+
+TEST_F(GuiFiles, FailuresAreReportedAndLeaveNothingHalfWritten) {
+  EXPECT_TRUE(ReadWholeFile(PathOf("missing")).empty());
+  EXPECT_FALSE(WriteWholeFile(PathOf("no-such-folder/file"), {1, 2, 3}));
+  EXPECT_FALSE(FileExists(PathOf("no-such-folder/file")));
+
+  // A folder that cannot be written: the old file stays whole.
+  const Text path = PathOf("kept");
+  ASSERT_TRUE(WriteWholeFile(path, {7, 7, 7}));
+  ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  if (access(dir_.path().toLocal8Bit().constData(), W_OK) == 0) GTEST_SKIP() << "running with root rights";
+  EXPECT_FALSE(WriteWholeFile(path, {1, 2}));
+  QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(ReadWholeFile(path), (ByteArray{7, 7, 7}));
+}
+
+TEST_F(GuiFiles, ReadOnlyAttributeClearsTheWriteBitsAndHiddenChangesNothing) {
+  const Text path = PathOf("SkinH_EL.dll");
+  ASSERT_TRUE(WriteWholeFile(path, {1}));
+  auto mode = [&] {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+  };
+  const auto before = mode();
+  EXPECT_TRUE(SetFileAttributes(path, FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(mode(), before);
+  EXPECT_TRUE(FileExists(path));  // still under its own name
+  EXPECT_TRUE(SetFileAttributes(path, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(mode() & 0222, 0u);
+  EXPECT_TRUE(SetFileAttributes(path, 0));
+  EXPECT_NE(mode() & 0200, 0u);
+  EXPECT_FALSE(SetFileAttributes(PathOf("missing"), FILE_ATTRIBUTE_HIDDEN));
+}
+
+TEST(ProgramFolder, IsTheFolderOfTheProgramWithoutATrailingSeparator) {
+  const Text folder = ProgramFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_NE(folder.back(), '/');
+  EXPECT_TRUE(QFileInfo(AnsiToQString(folder) + QStringLiteral("/gui_files_test")).exists());
+}
+
+TEST(TrimText, RemovesBlanksAtBothEndsOnly) {
+  EXPECT_EQ(TrimText("  a b \t"), "a b");
+  EXPECT_EQ(TrimText(" \t "), "");
+  EXPECT_EQ(TrimText(""), "");
+  EXPECT_EQ(TrimText("\xBA\xDA "), "\xBA\xDA");  // a Chinese character is kept whole
+  EXPECT_EQ(TrimText("\n x"), "\n x");
+}
+
+}  // namespace
