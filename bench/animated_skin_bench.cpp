@@ -22,7 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "bench/bench_support.h"
+#include "bench_support.h"
 #include "composer/animated_skin.h"
 #include "composer/canvas.h"
 #include "composer/image_drawing.h"
@@ -30,7 +30,7 @@
 #include "platform/gif/gif.h"
 #include "platform/gui/whole_files.h"
 #include "platform/imaging/image_loading.h"
-#include "tests/support/photo_like.h"
+#include "support/photo_like.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "platform/gif/gif.h"
 #include "platform/imaging/quantiser.h"
-#include "tests/support/bmp_file_image.h"
-#include "tests/support/photo_like.h"
+#include "support/bmp_file_image.h"
+#include "support/photo_like.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "assets/overlay.h"
-#include "bench/bench_support.h"
+#include "bench_support.h"
 #include "composer/bmp_image.h"
 #include "composer/image_drawing.h"
 #include "composer/re_encoding.h"

@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "assets/overlay.h"
-#include "bench/bench_support.h"
+#include "bench_support.h"
 #include "composer/canvas.h"
 #include "composer/image_drawing.h"
 #include "composer/re_encoding.h"

@@ -70,7 +70,7 @@ TEST(ProgramFolder, IsTheFolderOfTheProgramWithoutATrailingSeparator) {
   const Text folder = ProgramFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_NE(folder.back(), '/');
-  EXPECT_TRUE(QFileInfo(AnsiToQString(folder) + QStringLiteral("/gui_files_test")).exists());
+  EXPECT_TRUE(QFileInfo(AnsiToQString(folder) + QStringLiteral("/whole_files_test")).exists());
 }
 
 TEST(TrimText, RemovesBlanksAtBothEndsOnly) {
