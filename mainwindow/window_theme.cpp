@@ -2,7 +2,7 @@
 
 #include "assets/themes.h"
 #include "platform/gui/whole_files.h"
-#include "platform/theme/loader.h"
+#include "mainwindow/theme_binding.h"
 
 void ApplyWindowTheme(int n) {
   EnsureThemeLibrary();

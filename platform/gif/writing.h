@@ -5,21 +5,15 @@
 
 #include <QRgb>
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 #include "platform/imaging/quantiser.h"
+#include "platform/win32/owner.h"
 #include "platform/win32/types.h"
 
-struct GifWriterClose {
-  void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
-};
-using GifWriter = std::unique_ptr<GifFileType, GifWriterClose>;
-
-struct ColourMapFree {
-  void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
-};
-using ColourMap = std::unique_ptr<ColorMapObject, ColourMapFree>;
+inline void CloseGifWriter(GifFileType* gif) { EGifCloseFile(gif, nullptr); }
+using GifWriter = Owner<GifFileType*, CloseGifWriter>;
+using ColourMap = Owner<ColorMapObject*, GifFreeMapObject>;
 
 std::vector<GifColorType> GifPalette(const std::vector<QRgb>& palette);
 ColourMap MakeColourMap(const std::vector<GifColorType>& palette);

@@ -6,30 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
 
-#include "assets/themes.h"
+#include "platform/win32/owner.h"
 
 namespace {
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using FileDescriptor = Owner<int, close, -1>;
 
 // Reads the whole of a regular file whose size must be `expected` bytes. A FIFO or device is
 // refused without blocking; a file of another size is refused without being read.
@@ -37,7 +24,7 @@ ThemeLibraryStatus ReadExactly(const QString& path, std::size_t expected,
                                std::vector<std::uint8_t>* bytes) {
   const FileDescriptor file(open(QFile::encodeName(path).constData(),
                                  O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.get() < 0)
+  if (!file)
     return errno == ENOENT || errno == ENOTDIR ? ThemeLibraryStatus::Missing
                                                : ThemeLibraryStatus::Unreadable;
   struct stat info {};
@@ -64,7 +51,7 @@ ThemeLibraryStatus ReadExactly(const QString& path, std::size_t expected,
 // loader through /proc/self/fd.
 void* LoadFromMemory(std::span<const std::uint8_t> bytes) {
   const FileDescriptor memory(memfd_create(kThemeLibraryFileName, MFD_CLOEXEC | MFD_ALLOW_SEALING));
-  if (memory.get() < 0) return nullptr;
+  if (!memory) return nullptr;
   std::size_t put = 0;
   while (put < bytes.size()) {
     const ssize_t n = write(memory.get(), bytes.data() + put, bytes.size() - put);
@@ -79,8 +66,6 @@ void* LoadFromMemory(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
-
-void ThemeLibrary::Unloader::operator()(void* handle) const { dlclose(handle); }
 
 QString ThemeLibraryPath(const QString& folder) {
   return folder + QLatin1Char('/') + QLatin1String(kThemeLibraryFileName);
@@ -109,11 +94,4 @@ ThemeLibrary LoadThemeLibrary(const QString& folder, std::span<const std::uint8_
   }
   library.attach_ = reinterpret_cast<SkinAttachFunction>(entry);
   return library;
-}
-
-int SkinH_AttachRes(const unsigned char* data, int size, const char* password, int a, int b,
-                    int c) {
-  static const ThemeLibrary library =
-      LoadThemeLibrary(QCoreApplication::applicationDirPath(), assets::ThemeLibraryBytes());
-  return library.Attach(data, size, password, a, b, c);
 }

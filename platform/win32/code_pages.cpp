@@ -6,17 +6,16 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/win32/owner.h"
+
 namespace {
 
-struct IconvCloser {
-  void operator()(iconv_t cd) const { iconv_close(cd); }
-};
-using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
+using IconvHandle = Owner<iconv_t, iconv_close>;
 
+// Null when iconv cannot convert (iconv_open's failure value is (iconv_t)-1).
 IconvHandle OpenIconv(const char* to, const char* from) {
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
-  return IconvHandle(cd);
+  return IconvHandle(cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd);
 }
 
 const char* CodePageName(UINT codePage) {
