@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/win32/gdi.h"
-#include "platform/win32/hglobal.h"
+#include "platform/win32/com.h"
 #include "platform/win32/types.h"
 
 enum GpStatus {

@@ -1,4 +1,4 @@
-#include "platform/win32/hglobal.h"
+#include "platform/win32/com.h"
 
 namespace {
 

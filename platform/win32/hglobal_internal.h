@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win32/hglobal.h"
+#include "platform/win32/com.h"
 
 // Neither a block nor a stream over one grows past what a 32-bit process could address.
 constexpr std::size_t kMaxBlockBytes = 0x7FFFFFFF;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/win32/hglobal.h"
+#include "platform/win32/com.h"
 #include "platform/win32/live_objects.h"
 
 namespace {
