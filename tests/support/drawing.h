@@ -1,22 +1,9 @@
 #pragma once
-// What the drawing tests share: the imaging layer started for one test, and a canvas made the
-// way the compositions make theirs.
+// What the drawing tests share: the imaging layer started for one test, and the canvas.
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <ostream>
-
-#include "platform/win32/gdi.h"
-#include "platform/win32/gdi_internal.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "platform/win32/live_objects.h"
-
-inline void PrintTo(const LiveObjects& o, std::ostream* out) {
-  *out << "{graphics " << o.graphics << ", images " << o.images << ", fonts " << o.fonts
-       << ", families " << o.fontFamilies << ", brushes " << o.brushes << ", DCs "
-       << o.deviceContexts << ", bitmaps " << o.bitmaps << ", streams " << o.streams
-       << ", blocks " << o.blocks << "}";
-}
+#include "support/canvas.h"
 
 class GdiplusTest : public ::testing::Test {
  protected:
@@ -28,34 +15,4 @@ class GdiplusTest : public ::testing::Test {
 
  private:
   ULONG_PTR token_ = 0;
-};
-
-// A memory device context compatible with the screen, holding a bitmap of the screen's depth.
-class TestCanvas {
- public:
-  TestCanvas(int width, int height) {
-    HDC screen = GetDC(nullptr);
-    dc = CreateCompatibleDC(screen);
-    bitmap = CreateCompatibleBitmap(screen, width, height);
-    ReleaseDC(nullptr, screen);
-    previous = SelectObject(dc, bitmap);
-  }
-  ~TestCanvas() {
-    if (previous != nullptr) SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  TestCanvas(const TestCanvas&) = delete;
-  TestCanvas& operator=(const TestCanvas&) = delete;
-
-  // Gives the device context its stock bitmap back, so that the bitmap can be serialised.
-  void Release() {
-    SelectObject(dc, previous);
-    previous = nullptr;
-  }
-  QImage& pixels() { return bitmap->image; }
-
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ previous = nullptr;
 };

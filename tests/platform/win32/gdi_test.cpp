@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/gdi.h"
-#include "support/drawing.h"
+#include "support/canvas.h"
 
 namespace {
 
