@@ -14,6 +14,10 @@ enum class ColourPicker {
   颜色选择器8, 颜色选择器9, 颜色选择器10, 颜色选择器11, 颜色选择器12, 颜色选择器13,
 };
 
+// The boxes by their role: the paths of the portrait and of the material.
+inline constexpr EditBox kPortraitPathBox = EditBox::编辑框1;
+inline constexpr EditBox kMaterialPathBox = EditBox::编辑框15;
+
 class ProfileForm {
  public:
   virtual ~ProfileForm() = default;

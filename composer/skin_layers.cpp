@@ -18,7 +18,7 @@ const ByteArray& OverlayBytes() {
 
 void DrawOverlayAvatarAndTexts(HDC dc, const ProfileForm& form) {
   DrawImageBytes(dc, OverlayBytes(), 0, 0, 0.0f, 0.0f);
-  DrawImageFile(dc, form.ReadEditText(EditBox::编辑框1), 381, 362, 101.0f, 101.0f);
+  DrawImageFile(dc, form.ReadEditText(kPortraitPathBox), 381, 362, 101.0f, 101.0f);
   DrawProfileTexts(dc, form);
 }
 

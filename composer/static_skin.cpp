@@ -9,7 +9,7 @@
 void ComposeStaticSkin() {
   ProfileForm& form = CurrentProfileForm();
   Canvas canvas = MakeCanvas();
-  DrawImageFile(canvas.dc, form.ReadEditText(EditBox::编辑框15), 0, 0, 1600.0f, 1000.0f);
+  DrawImageFile(canvas.dc, form.ReadEditText(kMaterialPathBox), 0, 0, 1600.0f, 1000.0f);
   DrawOverlayAvatarAndTexts(canvas.dc, form);
   ByteArray picture = SerialiseCanvas(canvas);
   DeleteCanvas(canvas);

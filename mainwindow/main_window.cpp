@@ -178,6 +178,10 @@ void MainWindow::ConnectHandlers() {
   connect(&按钮7, &QPushButton::clicked, this, &MainWindow::OnTutorialClicked);
 }
 
+GuiEditBox& MainWindow::EditBoxOf(EditBox box) {
+  return this->*kEditBoxes.at(static_cast<std::size_t>(box) - 1);
+}
+
 Text MainWindow::ReadEditText(EditBox box) const {
   return (this->*kEditBoxes.at(static_cast<std::size_t>(box) - 1)).ReadText();
 }

@@ -43,7 +43,15 @@ class MainWindow final : public QWidget, public ProfileForm {
   void OnFeedbackClicked();
   void OnTutorialClicked();
 
+  // The controls by role, named here once: the portrait and material path boxes
+  // (EditBoxOf(kPortraitPathBox), EditBoxOf(kMaterialPathBox)) and the two generate buttons.
+  GuiEditBox& EditBoxOf(EditBox box);
+  GuiButton& GenerateStillButton() { return 按钮4; }
+  GuiButton& GenerateAnimatedButton() { return 按钮6; }
+
   // The controls, under the names the form gives them. Parents come before their children.
+  // They are public because the form is the window's interface: the handlers, start-up and the
+  // widget tests reach the controls by the form's names, as the form's own code does.
   GuiGroupBox 分组框1;
   GuiPictureBox 图片框1;
   GuiGroupBox 分组框3;

@@ -61,7 +61,7 @@ struct Probe {
 TEST_F(StaticSkinTest, MaterialOfAnySizeIsStretchedOverTheWholeCanvas) {
   for (QSize size : {QSize(800, 600), QSize(1000, 1000), QSize(1, 10000)}) {
     SCOPED_TRACE(size.width());
-    form_.texts[EditBox::编辑框15] = WritePicture(Quadrants(size.width(), size.height()), "quadrants.jpg", "JPG");
+    form_.texts[kMaterialPathBox] = WritePicture(Quadrants(size.width(), size.height()), "quadrants.jpg", "JPG");
     QImage skin = Compose();
     if (size.width() < 2) continue;  // one column: only that it composes
     const Probe probes[] = {
@@ -79,11 +79,11 @@ TEST_F(StaticSkinTest, MaterialOfAnySizeIsStretchedOverTheWholeCanvas) {
 }
 
 TEST_F(StaticSkinTest, LayersCoverTheOnesBelow) {
-  form_.texts[EditBox::编辑框15] = WritePicture(Quadrants(800, 600), "material.png", "PNG");
+  form_.texts[kMaterialPathBox] = WritePicture(Quadrants(800, 600), "material.png", "PNG");
   QImage portrait(200, 300, QImage::Format_RGB32);
   portrait.fill(QColor(255, 0, 255));
   QPainter(&portrait).fillRect(0, 150, 200, 150, QColor(0, 255, 255));
-  form_.texts[EditBox::编辑框1] = WritePicture(portrait, "portrait.png", "PNG");
+  form_.texts[kPortraitPathBox] = WritePicture(portrait, "portrait.png", "PNG");
   QImage skin = Compose();
 
   // The overlay's opaque pixels hide the material.
@@ -152,8 +152,8 @@ TEST_F(StaticSkinTest, RedPickerGivesOpaqueRedInkAndLongTextsRunOn) {
 }
 
 TEST_F(StaticSkinTest, MissingElementsAreLeftOut) {
-  form_.texts[EditBox::编辑框15] = "/nonexistent/material.jpg";
-  form_.texts[EditBox::编辑框1] = "";
+  form_.texts[kMaterialPathBox] = "/nonexistent/material.jpg";
+  form_.texts[kPortraitPathBox] = "";
   form_.texts[EditBox::编辑框2] = "";
   form_.texts[EditBox::编辑框3] = "8888";
   form_.colours[ColourPicker::颜色选择器2] = 0x000000FF;
@@ -171,7 +171,7 @@ TEST_F(StaticSkinTest, MissingElementsAreLeftOut) {
 // Run by its own test entry with a font configuration that has no fonts at all.
 TEST_F(StaticSkinTest, WithoutTheTextFontNoTextIsDrawn) {
   if (qEnvironmentVariableIsEmpty("MARVOLI_EXPECT_NO_FONTS")) GTEST_SKIP() << "fonts are installed";
-  form_.texts[EditBox::编辑框15] = WritePicture(Quadrants(800, 600), "material-nofont.png", "PNG");
+  form_.texts[kMaterialPathBox] = WritePicture(Quadrants(800, 600), "material-nofont.png", "PNG");
   for (const ProfileField& field : kProfileFields) {
     form_.texts[field.box] = "8888";
     form_.colours[field.picker] = 0x000000FF;
@@ -193,8 +193,8 @@ TEST_F(StaticSkinTest, EveryCompositionReplacesThePicture) {
 }
 
 TEST_F(StaticSkinTest, WritesASampleSkinToLookAt) {
-  form_.texts[EditBox::编辑框15] = QStringToAnsi(QString(MARVOLI_FIXTURES) + "/material.jpg");
-  form_.texts[EditBox::编辑框1] = QStringToAnsi(QString(MARVOLI_FIXTURES) + "/portrait.jpg");
+  form_.texts[kMaterialPathBox] = QStringToAnsi(QString(MARVOLI_FIXTURES) + "/material.jpg");
+  form_.texts[kPortraitPathBox] = QStringToAnsi(QString(MARVOLI_FIXTURES) + "/portrait.jpg");
   const char* samples[] = {"星光下的旅人", "老同学", "愿你走出半生，归来仍是少年。", "123456789",
                            "男", "24", "O型", "5月20日", "龙", "双子座", "中国", "浙江", "杭州"};
   const EditBox boxes[] = {EditBox::编辑框2, EditBox::编辑框3, EditBox::编辑框4, EditBox::编辑框5,
