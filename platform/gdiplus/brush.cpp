@@ -1,8 +1,7 @@
 #include "platform/gdiplus/internal.h"
 
 GpStatus GdipCreateSolidFill(ARGB colour, GpSolidFill** brush) {
-  if (!GdiplusRunning()) return GdiplusNotInitialized;
-  if (brush == nullptr) return InvalidParameter;
+  if (const GpStatus status = BeginHandingOut(brush); status != Ok) return status;
   *brush = new GpBrush(colour);
   return Ok;
 }

@@ -10,9 +10,7 @@ bool BeginPainting(const GpGraphics& graphics, QPainter& painter) {
 }
 
 GpStatus GdipCreateFromHDC(HDC dc, GpGraphics** graphics) {
-  if (!GdiplusRunning()) return GdiplusNotInitialized;
-  if (graphics == nullptr) return InvalidParameter;
-  *graphics = nullptr;
+  if (const GpStatus status = BeginHandingOut(graphics); status != Ok) return status;
   if (dc == nullptr) return InvalidParameter;
   // The screen has no surface here, and the stock bitmap of a new device context is not one to
   // draw on.

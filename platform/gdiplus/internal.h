@@ -50,6 +50,15 @@ struct GpBrush : Counted<LiveKind::Brush> {
 // Whether any start-up token is live; every flat call checks this first.
 bool GdiplusRunning();
 
+// The first step of a call that hands an object out: the out-parameter is null after every
+// failure, also a call made before start-up. InvalidParameter when there is no out-parameter.
+template <typename Object>
+GpStatus BeginHandingOut(Object** out) {
+  if (out != nullptr) *out = nullptr;
+  if (!GdiplusRunning()) return GdiplusNotInitialized;
+  return out == nullptr ? InvalidParameter : Ok;
+}
+
 // Opens painter on the graphics' surface with the platform's defaults: bilinear image
 // filtering, source-over blending, antialiased text. False when the device context no longer
 // holds a bitmap to draw on.

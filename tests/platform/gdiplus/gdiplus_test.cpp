@@ -11,6 +11,10 @@ namespace {
 TEST(GdiplusStartup, StartUpsNestAndEveryCallNeedsOne) {
   GpSolidFill* brush = reinterpret_cast<GpSolidFill*>(1);
   EXPECT_EQ(GdipCreateSolidFill(0, &brush), GdiplusNotInitialized);
+  EXPECT_EQ(brush, nullptr);  // out-parameters are cleared before start-up too
+  GpGraphics* graphics = reinterpret_cast<GpGraphics*>(1);
+  EXPECT_EQ(GdipCreateFromHDC(nullptr, &graphics), GdiplusNotInitialized);
+  EXPECT_EQ(graphics, nullptr);
   GdiplusStartupInput input;
   ULONG_PTR outer = 0, inner = 0;
   ASSERT_EQ(GdiplusStartup(&outer, &input, nullptr), Ok);
