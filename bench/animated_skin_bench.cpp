@@ -87,7 +87,7 @@ int RunOne(int argc, char** argv) {
 
   const auto start = std::chrono::steady_clock::now();
   ComposeAnimatedSkin();
-  const bool written = !form.picture.empty() && WriteWholeFile(output, form.picture);
+  const bool written = !form.picture().empty() && WriteWholeFile(output, form.picture());
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const double processMs = ProcessAgeMs();
   rusage usage{};
@@ -103,7 +103,7 @@ int RunOne(int argc, char** argv) {
     return 1;
   }
   std::printf("%-12s %6d %10.1f %10.1f %8ld %9.2f %9zu\n", QFileInfo(AnsiToQString(material)).fileName().toLocal8Bit().constData(),
-              frames, ms / frames, processMs / frames, usage.ru_maxrss / 1024, psnr, form.picture.size());
+              frames, ms / frames, processMs / frames, usage.ru_maxrss / 1024, psnr, form.picture().size());
   GdiplusShutdown(token);
   return 0;
 }

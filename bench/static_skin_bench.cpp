@@ -36,7 +36,7 @@ namespace {
 // What the program does when the still skin is generated, minus the messages; true on success.
 bool GenerateStaticSkin(BenchForm& form, const Text& path) {
   ComposeStaticSkin();
-  return !form.picture.empty() && ConvertImageBytes(form.picture, 5, path) == 1 &&
+  return !form.picture().empty() && ConvertImageBytes(form.picture(), 5, path) == 1 &&
          ConvertImageFile(path, path, false, 101, true, 0);
 }
 
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
 
   std::printf("\nwhole steps:\n");
   std::printf("  ComposeStaticSkin                   %7.1f\n", MedianMs([] { ComposeStaticSkin(); }, runs));
-  const ByteArray picture = form.picture;
+  const ByteArray picture = form.picture();
   std::printf("  ConvertImageBytes to PNG (file)     %7.1f\n",
               MedianMs([&] { ConvertImageBytes(picture, 5, path); }, runs));
   std::vector<double> times;

@@ -195,13 +195,7 @@ TEST_F(StaticSkinTest, EveryCompositionReplacesThePicture) {
 TEST_F(StaticSkinTest, WritesASampleSkinToLookAt) {
   form_.texts[kMaterialPathBox] = QStringToAnsi(QString(MARVOLI_FIXTURES) + "/material.jpg");
   form_.texts[kPortraitPathBox] = QStringToAnsi(QString(MARVOLI_FIXTURES) + "/portrait.jpg");
-  const char* samples[] = {"星光下的旅人", "老同学", "愿你走出半生，归来仍是少年。", "123456789",
-                           "男", "24", "O型", "5月20日", "龙", "双子座", "中国", "浙江", "杭州"};
-  const EditBox boxes[] = {EditBox::编辑框2, EditBox::编辑框3, EditBox::编辑框4, EditBox::编辑框5,
-                           EditBox::编辑框6, EditBox::编辑框7, EditBox::编辑框8, EditBox::编辑框9,
-                           EditBox::编辑框10, EditBox::编辑框11, EditBox::编辑框12, EditBox::编辑框13,
-                           EditBox::编辑框14};
-  for (int i = 0; i < 13; ++i) form_.texts[boxes[i]] = QStringToAnsi(QString::fromUtf8(samples[i]));
+  form_.FillSampleTexts();
   form_.colours[ColourPicker::颜色选择器1] = 0x003020E0;
   QImage skin = Compose();
   EXPECT_TRUE(skin.save(QString(MARVOLI_TEST_OUTPUT) + "/static_skin_sample.png"));

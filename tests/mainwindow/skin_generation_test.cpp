@@ -14,6 +14,7 @@
 #include "platform/imaging/image_loading.h"
 #include "platform/win32/code_pages.h"
 #include "support/interaction_recorder.h"
+#include "support/sample_profile.h"
 #include "support/widget_input.h"
 
 namespace {
@@ -36,12 +37,7 @@ class GenerationTest : public ::testing::Test {
   }
   void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
 
-  GuiEditBox& Box(int n) {
-    GuiEditBox* boxes[] = {&w.编辑框1, &w.编辑框2, &w.编辑框3, &w.编辑框4, &w.编辑框5,
-                           &w.编辑框6, &w.编辑框7, &w.编辑框8, &w.编辑框9, &w.编辑框10,
-                           &w.编辑框11, &w.编辑框12, &w.编辑框13, &w.编辑框14, &w.编辑框15};
-    return *boxes[n - 1];
-  }
+  GuiEditBox& Box(int n) { return w.EditBoxOf(static_cast<EditBox>(n)); }
   // A complete form: the fixture pictures and a text in every profile box.
   void FillAll(const char* material = "material.jpg") {
     Box(1).SetText(Fixture("portrait.jpg"));
@@ -255,16 +251,15 @@ TEST_F(GenerationTest, AUserFillsTheFormPreviewsAndGeneratesBothSkins) {
   recorder.fileAnswers = {Fixture("portrait.jpg"), Fixture("material.jpg")};
   w.按钮1.click();
   w.按钮2.click();
-  const char* texts[] = {"星光下的旅人", "老同学", "愿你走出半生，归来仍是少年。", "123456789",
-                         "男", "24", "O型", "5月20日", "龙", "双子座", "中国", "浙江", "杭州"};
-  for (int n = 2; n <= 14; ++n) {
-    Box(n).setFocus();
-    CommitText(Box(n), QString::fromUtf8(texts[n - 2]));
+  for (const SampleText& sample : kSampleTexts) {
+    GuiEditBox& box = w.EditBoxOf(sample.box);
+    box.setFocus();
+    CommitText(box, QString::fromUtf8(sample.utf8));
   }
   recorder.colourAnswers = {0x000000FFu};
   w.颜色选择器1.click();
   EXPECT_EQ(w.ReadColour(ColourPicker::颜色选择器1), 0x000000FFu);
-  EXPECT_EQ(w.ReadEditText(EditBox::编辑框4), AnsiFromUtf8(texts[2]));
+  EXPECT_EQ(w.ReadEditText(kSampleTexts[2].box), AnsiFromUtf8(kSampleTexts[2].utf8));
 
   w.按钮3.click();  // preview
   EXPECT_TRUE(recorder.messages.empty());
