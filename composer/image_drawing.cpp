@@ -34,7 +34,7 @@ int DrawImageFile(HDC dc, const Text& path, int x, int y, REAL width, REAL heigh
   GpStatus status;
   {
     const ByteArray widePath = ToWideText(path);
-    status = GdipLoadImageFromFile(reinterpret_cast<const WCHAR*>(widePath.data()), &image);
+    status = GdipLoadImageFromFile(WideView(widePath).data(), &image);
   }  // the converted path is freed right after the load
   const int drawn = status == Ok ? DrawLoadedImage(graphics, image, x, y, width, height) : 0;
   GdipDeleteGraphics(graphics);

@@ -1,12 +1,19 @@
 #include "composer/text_drawing.h"
 
 #include "platform/win32/code_pages.h"
+#include "platform/win32/little_endian.h"
 
 ByteArray ToWideText(const Text& text) {
   const int units = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
   ByteArray wide(static_cast<std::size_t>(units) * 2, 0);
   MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, reinterpret_cast<WCHAR*>(wide.data()), units);
   return wide;
+}
+
+WideView::WideView(const ByteArray& bytes) {
+  units_.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    units_.push_back(static_cast<char16_t>(ReadLe16(bytes.data() + i)));
 }
 
 ARGB ColorToArgb(ColourValue colour, int alpha) {
@@ -37,7 +44,7 @@ int DrawTextAt(HDC dc, const Text& text, int x, int y, GpBrush* brush, GpFont* f
   const RectF layout{static_cast<REAL>(x), static_cast<REAL>(y), 0, 0};
   const ByteArray wide = ToWideText(text);
   const int length = static_cast<int>(static_cast<double>(wide.size()) / 2.0 - 1.0);
-  const GpStatus status = GdipDrawString(graphics, reinterpret_cast<const WCHAR*>(wide.data()),
+  const GpStatus status = GdipDrawString(graphics, WideView(wide).data(),
                                          length, font, &layout, nullptr, brush);
   GdipDeleteGraphics(graphics);
   return status == Ok ? 1 : 0;
@@ -60,7 +67,7 @@ GpStatus FontFamilyHolder::CreateFromName(const Text& familyName) {
   GpStatus status;
   {
     const ByteArray wide = ToWideText(familyName);
-    status = GdipCreateFontFamilyFromName(reinterpret_cast<const WCHAR*>(wide.data()), nullptr,
+    status = GdipCreateFontFamilyFromName(WideView(wide).data(), nullptr,
                                           &family);
   }  // the converted name is released before the family is stored
   SetHandle(family);

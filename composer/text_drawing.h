@@ -1,12 +1,26 @@
 #pragma once
 // Text drawing: the conversion every imaging call with a text needs, brushes and fonts for one
 // text, and drawing a text from a point of a device context.
+#include <string>
+
 #include "platform/win32/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win32/types.h"
 
 // The text (ANSI code page) as UTF-16LE bytes, ending with the zero unit.
 ByteArray ToWideText(const Text& text);
+
+// Converted text (UTF-16LE bytes such as ToWideText's) as the imaging calls take it: the units
+// copied into storage aligned for WCHAR, which a byte buffer does not promise, and always ending
+// with a zero unit.
+class WideView {
+ public:
+  explicit WideView(const ByteArray& bytes);
+  const WCHAR* data() const { return units_.c_str(); }
+
+ private:
+  std::u16string units_;
+};
 
 // A colour picker's 0x00BBGGRR as the imaging colour 0xAARRGGBB; the top byte plays no part.
 ARGB ColorToArgb(ColourValue colour, int alpha);

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <cstring>
 
+#include "platform/win32/little_endian.h"
+
 namespace {
 
 constexpr char kMagic[4] = {'.', 'S', 'H', 'E'};
@@ -20,18 +22,16 @@ class Reader {
     at_ += n;
     return true;
   }
-  bool U8(std::uint8_t* v) { return Number(1, v); }
-  bool U16(std::uint16_t* v) { return Number(2, v); }
-  bool U32(std::uint32_t* v) { return Number(4, v); }
+  bool U8(std::uint8_t* v) { return Number(1, v, [](const std::uint8_t* p) { return *p; }); }
+  bool U16(std::uint16_t* v) { return Number(2, v, ReadLe16); }
+  bool U32(std::uint32_t* v) { return Number(4, v, ReadLe32); }
 
  private:
-  template <typename T>
-  bool Number(std::size_t n, T* v) {
+  template <typename T, typename Read>
+  bool Number(std::size_t n, T* v, Read read) {
     std::span<const std::uint8_t> b;
     if (!Take(n, &b)) return false;
-    T value = 0;
-    for (std::size_t i = 0; i < n; ++i) value |= static_cast<T>(static_cast<T>(b[i]) << (8 * i));
-    *v = value;
+    *v = read(b.data());
     return true;
   }
   std::span<const std::uint8_t> bytes_;

@@ -5,18 +5,13 @@
 
 #include "composer/bmp_image.h"
 #include "platform/imaging/image_loading.h"
+#include "platform/win32/little_endian.h"
 #include "support/drawing.h"
 
 namespace {
 
-std::uint32_t U32(const ByteArray& b, std::size_t at) {
-  std::uint32_t v;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
-std::uint16_t U16(const ByteArray& b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
+std::uint32_t U32(const ByteArray& b, std::size_t at) { return ReadLe32(b.data() + at); }
+std::uint16_t U16(const ByteArray& b, std::size_t at) { return ReadLe16(b.data() + at); }
 
 QImage Masked(const QImage& image, QRgb mask) {
   QImage out = image.convertToFormat(QImage::Format_RGB32);
