@@ -3,6 +3,7 @@
 #include <span>
 
 namespace assets {
+// The one place the number of themes is written: the build reads it from here.
 inline constexpr int kThemeCount = 33;
 
 // Built-in window theme n, 1 to kThemeCount: a whole theme file (it begins with ".SHE").

@@ -1,5 +1,5 @@
-// Writes the 33 built-in window themes from the table of palettes below:
-//   marvoli_make_themes OUTPUT_FOLDER    (writes theme01.she .. theme33.she)
+// Writes the built-in window themes (assets::kThemeCount) from the table of palettes below:
+//   marvoli_make_themes OUTPUT_FOLDER    (writes theme01.she, theme02.she, ...)
 // Every theme shares one style sheet; only the colours differ. The sheet sets no font family and
 // keeps paddings small, since the main window's controls are small (40x24 edit boxes, 111x32
 // buttons). Text colours come from the palette, not the sheet, so that a control's own text
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/themes.h"
 #include "platform/theme/theme_format.h"
 
 namespace {
@@ -64,7 +65,7 @@ const Colours kThemes[] = {
     /* 32 */ {0xFFF2F0EB, 0xFFFFFFFF, 0xFFFAF9F6, 0xFF2A2723, 0xFF9F9A91, 0xFFCBC5BA, 0xFF6D5D4B, 0xFFFFFFFF},
     /* 33 */ {0xFFE9EEF4, 0xFFFFFFFF, 0xFFF5F8FB, 0xFF1A2230, 0xFF8C98A8, 0xFFADBACB, 0xFF35507A, 0xFFFFFFFF},
 };
-static_assert(std::size(kThemes) == 33);
+static_assert(std::size(kThemes) == assets::kThemeCount);
 
 const char kStyleSheet[] = R"(QToolTip {
   background-color: {tooltip};

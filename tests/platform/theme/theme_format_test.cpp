@@ -25,7 +25,7 @@ TEST(BuiltInThemes, EveryThemeIsAWellFormedThemeFile) {
 }
 
 TEST(BuiltInThemes, OnlyNumbersOneToThirtyThreeHaveBytes) {
-  for (int n : {-1, 0, 34, 1000}) EXPECT_TRUE(assets::ThemeFile(n).empty()) << n;
+  for (int n : {-1, 0, assets::kThemeCount + 1, 1000}) EXPECT_TRUE(assets::ThemeFile(n).empty()) << n;
 }
 
 TEST(ThemeFormat, EncodedThemeParsesBack) {
