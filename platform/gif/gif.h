@@ -1,7 +1,7 @@
 #pragma once
 // The GIF animation library: a decoder that yields an animation's frames as whole pictures, the
 // way a browser shows them, and an encoder that writes frames given as pictures to a GIF89a file.
-// Both work over giflib; the encoder reduces colours through platform/quantiser.h.
+// Both work over giflib; the encoder reduces colours through platform/imaging/quantiser.h.
 #include <cstdint>
 #include <memory>
 
