@@ -17,6 +17,8 @@ int DrawImageBytes(HDC dc, const ByteArray& imageBytes, int x, int y, REAL width
                    REAL height = 0);
 
 // A copy of image bytes in a global block with a stream over it, for the imaging layer to load.
+// Its members are virtual although nothing overrides them: the class keeps the shape of the
+// object it stands for, whose table of functions, in this order, is the contract. Keep the order.
 class MemoryImageStream {
  public:
   MemoryImageStream() = default;

@@ -20,6 +20,8 @@ ARGB ColorToArgb(ColourValue colour, int alpha) {
   const int red = colour & 0xFF;
   const int green = colour >> 8 & 0xFF;
   const int blue = colour >> 16 & 0xFF;
+  // Weighed in double precision, as the form's colour arithmetic is; every 24-bit sum is exact
+  // in a double, so the result is the integer one.
   const double rgb = blue + green * 256.0 + red * 65536.0;
   return static_cast<ARGB>(rgb) | static_cast<ARGB>(alpha) << 24;
 }
@@ -43,6 +45,8 @@ int DrawTextAt(HDC dc, const Text& text, int x, int y, GpBrush* brush, GpFont* f
   if (GdipCreateFromHDC(dc, &graphics) != Ok) return 0;
   const RectF layout{static_cast<REAL>(x), static_cast<REAL>(y), 0, 0};
   const ByteArray wide = ToWideText(text);
+  // The units without the terminator, in the same double arithmetic: an empty conversion gives
+  // -1, which draws up to the zero unit, i.e. nothing.
   const int length = static_cast<int>(static_cast<double>(wide.size()) / 2.0 - 1.0);
   const GpStatus status = GdipDrawString(graphics, WideView(wide).data(),
                                          length, font, &layout, nullptr, brush);
