@@ -9,5 +9,7 @@ GpStatus EncodeGif(const QImage& image, ByteArray* file) {
   if (image.width() > 0xFFFF || image.height() > 0xFFFF) return ValueOverflow;
   const QuantisedImage quantised = QuantiseToPalette(image);
   if (quantised.isNull()) return OutOfMemory;
-  return WriteOneFrameGif(quantised, file, nullptr) ? Ok : GenericError;
+  const Status written = WriteOneFrameGif(quantised, file, nullptr);
+  if (written) return Ok;
+  return written.outOfMemory() ? OutOfMemory : GenericError;
 }

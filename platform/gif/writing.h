@@ -9,6 +9,7 @@
 
 #include "platform/imaging/quantiser.h"
 #include "platform/win32/owner.h"
+#include "platform/win32/status.h"
 #include "platform/win32/types.h"
 
 inline void CloseGifWriter(GifFileType* gif) { EGifCloseFile(gif, nullptr); }
@@ -20,5 +21,6 @@ ColourMap MakeColourMap(const std::vector<GifColorType>& palette);
 
 // A whole GIF89a of one frame holding the quantised picture, its palette as the frame's own
 // colour table. codeStart (may be null) receives where the frame's LZW sub-blocks begin, just
-// after the code size byte. False when giflib refuses.
-bool WriteOneFrameGif(const QuantisedImage& image, ByteArray* file, std::size_t* codeStart);
+// after the code size byte. Failed, with giflib's reason, when giflib refuses; file and
+// codeStart are then untouched.
+Status WriteOneFrameGif(const QuantisedImage& image, ByteArray* file, std::size_t* codeStart);
