@@ -16,7 +16,7 @@
 
 namespace {
 
-using FileDescriptor = Owner<int, close, -1>;
+using FileDescriptor = Owner<int, close, NoDescriptor>;
 
 // Reads the whole of a regular file whose size must be `expected` bytes. A FIFO or device is
 // refused without blocking; a file of another size is refused without being read.

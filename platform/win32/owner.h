@@ -4,16 +4,23 @@
 // handle exactly once, with the library's own function, unless the handle is the null value;
 // it can be moved, never copied.
 //
-//   using Descriptor = Owner<int, close, -1>;
-//   using LiqImage = Owner<liq_image*, liq_image_destroy>;
+//   using LiqImage = Owner<liq_image*, liq_image_destroy>;        // null: nothing held
+//   using Descriptor = Owner<int, close, NoDescriptor>;            // -1: nothing held
+//   using TemporaryFile = Owner<std::string, UnlinkPath>;          // "": nothing held
 //
-// Free is a named function, never a lambda: an owner type used in a header must be the same type
-// in every source file. A library whose failure value is not a constant (iconv_open's
+// Free and Null are named functions, never lambdas: an owner type used in a header must be the
+// same type in every source file. A library whose failure value is not a constant (iconv_open's
 // (iconv_t)-1) is stored as null instead.
 #include <type_traits>
 #include <utility>
 
-template <typename Handle, auto Free, Handle Null = Handle{}>
+template <typename Handle>
+Handle NullHandle() {
+  return Handle{};
+}
+inline int NoDescriptor() { return -1; }
+
+template <typename Handle, auto Free, auto Null = NullHandle<Handle>>
 class Owner {
  public:
   Owner() = default;
@@ -33,15 +40,15 @@ class Owner {
   {
     return handle_;
   }
-  explicit operator bool() const { return !(handle_ == Null); }
+  explicit operator bool() const { return !(handle_ == Null()); }
   // Gives up the handle without freeing it.
-  Handle release() { return std::exchange(handle_, Null); }
+  Handle release() { return std::exchange(handle_, Null()); }
   // Frees the handle held (if any) and holds handle instead.
-  void reset(Handle handle = Null) {
+  void reset(Handle handle = Null()) {
     Handle old = std::exchange(handle_, std::move(handle));
-    if (!(old == Null)) Free(old);
+    if (!(old == Null())) Free(old);
   }
 
  private:
-  Handle handle_ = Null;
+  Handle handle_ = Null();
 };
