@@ -21,8 +21,11 @@ class SystemInteractions final : public GuiInteractions {
   }
 
   std::optional<Text> ChooseFileToOpen(const Text& filter, const Text& fileName) override {
+    // The filter's description is shown as the form gives it: "JPG图片（*.jpg）" names its
+    // pattern already, and Qt would show it a second time.
     QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
-                                                  AnsiToQString(fileName), QtFileFilter(filter));
+                                                  AnsiToQString(fileName), QtFileFilter(filter),
+                                                  nullptr, QFileDialog::HideNameFilterDetails);
     if (chosen.isEmpty()) return std::nullopt;
     return QStringToAnsi(chosen);
   }
