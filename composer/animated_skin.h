@@ -4,7 +4,7 @@
 
 // Sources of more frames than this are refused: every source frame becomes a 1600x1000 frame
 // of the skin, some tens of kilobytes and milliseconds each, so that 1,000 frames already make a
-// skin of about 50 MB that takes a quarter of a minute.
+// skin of about 45 MB that takes a quarter of a minute or more.
 inline constexpr int kMaxAnimationFrames = 1000;
 
 // The scratch file: the cache folder followed by "gif.gif"; empty when there is no cache folder
