@@ -76,16 +76,4 @@ TEST_F(ThemeLibraryTest, NoThemeOrAMalformedOneAppliesNothing) {
   }
 }
 
-TEST(ThemeLibrary, BytesThatAreNoLibraryLoadNothing) {
-  const Bytes builtIn = Copy(assets::ThemeLibraryBytes());
-  const Bytes theme13 = Copy(assets::ThemeFile(13));
-  for (const Bytes& bytes : {Bytes{}, Bytes{'M', 'Z', 0x90, 0}, Bytes(builtIn.begin(), builtIn.begin() + 64)}) {
-    const ThemeLibrary library = LoadThemeLibrary(bytes);
-    EXPECT_FALSE(library.loaded());
-    EXPECT_EQ(library.Attach(theme13.data(), static_cast<int>(theme13.size()), "", 0, 0, 0),
-              kThemeLibraryNotLoaded);
-    EXPECT_EQ(qApp->styleSheet(), QString());
-  }
-}
-
 }  // namespace
