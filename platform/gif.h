@@ -14,6 +14,7 @@ enum class GifStatus {
   ReadFailed,        // the file cannot be opened or is not a GIF
   TooLarge,          // the logical screen has more pixels than the decoder's limit
   WriteFailed,       // the output file cannot be written; nothing is left at the path
+  NoFrames,          // an animation without frames is no picture: nothing is written
 };
 
 // What holds for the whole animation.
@@ -98,8 +99,9 @@ class GifEncoder {
   // The encoder keeps only the compressed frame.
   GifStatus AddFrame(const GifFrameInfo& info, const ByteArray& picture);
   GifStatus AddFrame(const GifFrameInfo& info, float dithering, const ByteArray& picture);
-  // Writes the frames added so far (none makes a valid GIF without frames) to path, through a
-  // temporary file renamed into place, readable by the owner only.
+  // Writes the frames added so far to path, through a temporary file renamed into place (a
+  // symbolic link at path is replaced, not followed), readable by the owner only. Without frames
+  // it writes nothing and leaves path as it was.
   GifStatus SaveToFile(const Text& path);
   // Drops the animation; the encoder must be created again before it takes frames.
   GifStatus Close();

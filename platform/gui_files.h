@@ -5,12 +5,22 @@
 
 #include "platform/types.h"
 
-// The file's whole content; empty when it cannot be read (or is empty).
+// Whether path names a file that can be read whole, and if not, why. Only regular files can: a
+// FIFO or device is refused at once, without waiting on it or reading it.
+enum class FileReadStatus {
+  Ok,
+  Missing,     // nothing there (or the path is empty)
+  NotRegular,  // a folder, FIFO, device, ...
+  Unreadable,  // no permission, or another failure to open or read
+};
+FileReadStatus CheckReadableFile(const Text& path);
+
+// The file's whole content; empty when it cannot be read (see CheckReadableFile) or is empty.
 ByteArray ReadWholeFile(const Text& path);
 
-// Creates or replaces the file so that it holds exactly bytes. The bytes go to a temporary file
-// that replaces the target only once complete: on failure the target is left as it was and the
-// result is false.
+// Creates or replaces the file so that it holds exactly bytes. The bytes go to a new file beside
+// the target that replaces it only once complete: on failure the target is left as it was and the
+// result is false. A symbolic link at the path is replaced itself, never written through.
 bool WriteWholeFile(const Text& path, const ByteArray& bytes);
 
 // Removes the file; true when no file is left at the path (also when there was none).

@@ -1,19 +1,18 @@
 #pragma once
-// The program's side of the theme kit: binds the theme library's SkinH_AttachRes in the library's
-// file "SkinH_EL.dll" and calls it.
+// The program's side of the theme kit: binds the theme library's SkinH_AttachRes and calls it.
 //
-// A file of that name is loaded only when its bytes are exactly the library that this program
-// carries (assets::ThemeLibraryBytes()): the file is read once into memory, compared, and that
-// same memory is what gets loaded, so nothing between the check and the load can swap the code.
-// A missing, foreign or unreadable file loads nothing, applies no theme and is left untouched.
+// The library is always the one this program carries (assets::ThemeLibraryBytes()), loaded
+// straight from those bytes in memory. The file "SkinH_EL.dll" that the start-up writes into the
+// program's folder when none is there is never read or loaded: whatever lies there (an older
+// build's library, another program's file) can neither run code in this process nor keep the
+// theme from being applied.
 //
 // How the start-up code uses it:
-//   1. write assets::ThemeLibraryBytes() to ThemeLibraryPath(program's folder) when no file is
-//      there (and hide it);
+//   1. write assets::ThemeLibraryBytes() to the program's folder + '/' + kThemeLibraryFileName
+//      when no file is there (and hide it);
 //   2. const auto theme = assets::ThemeFile(13);
 //      SkinH_AttachRes(theme.empty() ? nullptr : theme.data(), static_cast<int>(theme.size()),
 //                      "", 0, 0, 0);
-#include <QString>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -26,39 +25,28 @@ inline constexpr char kThemeLibraryFileName[] = "SkinH_EL.dll";
 // are in platform/theme_kit/skin_attach.h (kThemeApplied 0 on success).
 inline constexpr int kThemeLibraryNotLoaded = -1;
 
-enum class ThemeLibraryStatus {
-  Loaded,
-  Missing,       // no file of that name, or not a regular file
-  Unreadable,    // could not be opened or read
-  Foreign,       // its bytes differ from the built-in library's
-  LoadFailed,    // the system loader refused it, or it lacks SkinH_AttachRes
-};
-
-// folder + '/' + "SkinH_EL.dll"; folder without a trailing separator.
-QString ThemeLibraryPath(const QString& folder);
-
 // One loaded copy of the theme library; unloaded when destroyed.
 class ThemeLibrary {
  public:
-  ThemeLibraryStatus status() const { return status_; }
+  bool loaded() const { return attach_ != nullptr; }
   // Calls the library's SkinH_AttachRes, or returns kThemeLibraryNotLoaded.
   int Attach(const unsigned char* data, int size, const char* password, int a, int b,
              int c) const;
 
  private:
-  friend ThemeLibrary LoadThemeLibrary(const QString&, std::span<const std::uint8_t>);
+  friend ThemeLibrary LoadThemeLibrary(std::span<const std::uint8_t>);
   struct Unloader {
     void operator()(void* handle) const;
   };
-  ThemeLibraryStatus status_ = ThemeLibraryStatus::Missing;
   std::unique_ptr<void, Unloader> handle_;
   SkinAttachFunction attach_ = nullptr;
 };
 
-// Loads "SkinH_EL.dll" from folder when its bytes equal builtIn. Each call loads afresh.
-ThemeLibrary LoadThemeLibrary(const QString& folder, std::span<const std::uint8_t> builtIn);
+// Loads the shared object held in bytes, from memory (a sealed in-memory file, so nothing can
+// change the code between the copy and the load). Not loaded when the system loader refuses it
+// or it lacks SkinH_AttachRes. Each call loads afresh.
+ThemeLibrary LoadThemeLibrary(std::span<const std::uint8_t> bytes);
 
-// The program's binding: at its first call, loads the library from the program's folder
-// (QCoreApplication::applicationDirPath()) against the built-in bytes and keeps it, or keeps the
-// failure, for the rest of the process; then passes the call on.
+// The program's binding: at its first call, loads the built-in library and keeps it (or keeps
+// the failure) for the rest of the process; then passes the call on.
 int SkinH_AttachRes(const unsigned char* data, int size, const char* password, int, int, int);
