@@ -4,7 +4,6 @@
 // the canvas that a "restore to previous" frame covers, and a small record per frame whose colour
 // table stays in the file's bytes.
 #include <gif_lib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,12 +47,12 @@ GifReader OpenReader(MemoryInput& input) {
 
 // Reads the whole regular file at path when it holds at most limit bytes.
 bool ReadRegularFile(const Text& path, qint64 limit, ByteArray& out) {
-  const int fd = OpenRegularFile(AnsiToQString(path));
+  off_t size = 0;
+  const int fd = OpenRegularFile(AnsiToQString(path), nullptr, &size);
   if (fd < 0) return false;
-  struct stat info {};
-  const bool ok = ::fstat(fd, &info) == 0 && info.st_size <= limit;
+  const bool ok = size <= limit;
   if (ok) {
-    out.resize(static_cast<size_t>(info.st_size));
+    out.resize(static_cast<size_t>(size));
     size_t got = 0;
     for (ssize_t n; got < out.size() && (n = ::read(fd, out.data() + got, out.size() - got)) > 0;)
       got += static_cast<size_t>(n);

@@ -1,7 +1,5 @@
 #include "platform/gui_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -11,45 +9,18 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/file_replacement.h"
+#include "platform/regular_file.h"
 #include "platform/text.h"
-
-namespace {
-
-// Opens path for reading when it is a regular file; *size is then its size. Non-blocking, so
-// that opening a FIFO without a writer returns at once instead of waiting for one.
-int OpenRegularFile(const Text& path, FileReadStatus* status, off_t* size) {
-  *status = FileReadStatus::Missing;
-  if (path.empty()) return -1;
-  const int fd = open(QFile::encodeName(AnsiToQString(path)).constData(),
-                      O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    *status = errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Unreadable;
-    return -1;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    *status = S_ISREG(info.st_mode) ? FileReadStatus::Unreadable : FileReadStatus::NotRegular;
-    close(fd);
-    return -1;
-  }
-  *status = FileReadStatus::Ok;
-  *size = info.st_size;
-  return fd;
-}
-
-}  // namespace
 
 FileReadStatus CheckReadableFile(const Text& path) {
   FileReadStatus status;
-  off_t size = 0;
-  const FileDescriptor file(OpenRegularFile(path, &status, &size));
+  const FileDescriptor file(OpenRegularFile(AnsiToQString(path), &status));
   return status;
 }
 
 ByteArray ReadWholeFile(const Text& path) {
-  FileReadStatus status;
   off_t size = 0;
-  const FileDescriptor file(OpenRegularFile(path, &status, &size));
+  const FileDescriptor file(OpenRegularFile(AnsiToQString(path), nullptr, &size));
   if (file.get() < 0) return {};
   // Read straight into the result: an animation read back is tens of megabytes, and a second
   // buffer beside it would double the peak. One byte of room more shows a file that grew.

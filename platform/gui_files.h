@@ -3,16 +3,11 @@
 // Paths are texts in the ANSI code page, joined with '/'.
 #include <cstdint>
 
+#include "platform/regular_file.h"
 #include "platform/types.h"
 
 // Whether path names a file that can be read whole, and if not, why. Only regular files can: a
-// FIFO or device is refused at once, without waiting on it or reading it.
-enum class FileReadStatus {
-  Ok,
-  Missing,     // nothing there (or the path is empty)
-  NotRegular,  // a folder, FIFO, device, ...
-  Unreadable,  // no permission, or another failure to open or read
-};
+// FIFO or device is refused at once, without waiting on it or reading it. An empty path is Missing.
 FileReadStatus CheckReadableFile(const Text& path);
 
 // The file's whole content; empty when it cannot be read (see CheckReadableFile) or is empty.

@@ -324,7 +324,9 @@ TEST_F(GenerationTest, AFileSizeLimitIsReportedAndHandsBackNoEarlierAnimation) {
     EXPECT_EQ(Messages(), std::vector<Text>{reason});
     EXPECT_EQ(ReadWholeFile(Output(output)), keep);
     EXPECT_TRUE(recorder.openedAddresses.empty());
-    if (animated) EXPECT_TRUE(w.ReadPicture().empty()) << "the earlier animation came back";
+    if (animated) {
+      EXPECT_TRUE(w.ReadPicture().empty()) << "the earlier animation came back";
+    }
   }
 }
 
