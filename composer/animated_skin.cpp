@@ -10,25 +10,20 @@
 #include "platform/gui/whole_files.h"
 #include "platform/win32/shell.h"
 
-namespace {
-
-// The scratch file lies in the cache folder; without that folder there is none (a bare
-// "gif.gif" would land wherever the process happens to run).
-Text ScratchPath() {
+Text AnimatedScratchPath() {
   const Text folder = SpecialFolderPath(kCacheFolder);
   return folder.empty() ? Text() : folder + "gif.gif";
 }
 
-}  // namespace
-
-void ComposeAnimatedSkin() {
+GifStatus ComposeAnimatedSkin() {
   ProfileForm& form = CurrentProfileForm();
   GifDecoder decoder;
   GifEncoder encoder;
   decoder.Create();
   decoder.Open(form.ReadEditText(EditBox::编辑框15));
   GifImageInfo info = decoder.GetImageInfo();
-  const int frameCount = info.frameCount;  // read before anything below changes the record
+  // Read before anything below changes the record; a source past the limit gives no pass.
+  const int frameCount = info.frameCount <= kMaxAnimationFrames ? info.frameCount : 0;
   info.width = kSkinWidth;
   info.height = kSkinHeight;
   info.loopExtension = 1;
@@ -52,14 +47,18 @@ void ComposeAnimatedSkin() {
   }
   decoder.Close();
 
-  const Text scratch = ScratchPath();
-  // An earlier composition's animation must not be read back should this save fail.
-  RemoveFile(scratch);
-  encoder.SaveToFile(scratch);
+  GifStatus saved = encoder.SaveToFile(AnimatedScratchPath());
   encoder.Close();
   SelectObject(canvas.dc, canvas.previous);
   DeleteCanvas(canvas);
 
-  framePicture = ReadWholeFile(ScratchPath());
+  // Read back only what this call saved: a scratch file left by an earlier composition (one
+  // that could not be replaced) must never pass for this animation.
+  framePicture = ByteArray();
+  if (saved == GifStatus::Ok) {
+    framePicture = ReadWholeFile(AnimatedScratchPath());
+    if (framePicture.empty()) saved = GifStatus::ReadFailed;
+  }
   form.SetPicture(std::move(framePicture));
+  return saved;
 }

@@ -18,7 +18,7 @@ void EnsureThemeLibraryIn(const Text& folder) {
   const Text path = folder + "/" + kThemeLibraryFileName;
   if (FileExists(path)) return;
   const std::span<const std::uint8_t> library = assets::ThemeLibraryBytes();
-  // Neither result matters: without the file the binding finds nothing and no theme is applied.
+  // Neither result matters: the theme is attached through the library carried in memory.
   WriteWholeFile(path, ByteArray(library.begin(), library.end()));
   SetFileAttributes(path, FILE_ATTRIBUTE_HIDDEN);
 }

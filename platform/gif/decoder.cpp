@@ -1,14 +1,16 @@
 // Reads a GIF record by record with giflib. Open finds the complete frames without decoding their
 // pixels (the compressed blocks are only walked over); GetFrameImage decodes frames in order onto
-// one canvas of the logical screen's size, so memory holds the file, the canvas, and the part of
-// the canvas that a "restore to previous" frame covers.
+// one canvas of the logical screen's size, so memory holds the file, the canvas, the part of
+// the canvas that a "restore to previous" frame covers, and a small record per frame whose colour
+// table stays in the file's bytes.
 #include <gif_lib.h>
+#include <unistd.h>
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 
 #include "platform/gif/gif.h"
+#include "platform/win32/regular_file.h"
 #include "platform/win32/code_pages.h"
 
 namespace {
@@ -43,15 +45,24 @@ GifReader OpenReader(MemoryInput& input) {
   return GifReader(DGifOpen(&input, ReadMemory, &error));
 }
 
-ByteArray ColourTableBytes(const ColorMapObject* map) {
-  ByteArray bytes;
-  if (!map) return bytes;
-  for (int i = 0; i < map->ColorCount; ++i) {
-    bytes.push_back(map->Colors[i].Red);
-    bytes.push_back(map->Colors[i].Green);
-    bytes.push_back(map->Colors[i].Blue);
+// Reads the whole regular file at path when it holds at most limit bytes.
+bool ReadRegularFile(const Text& path, qint64 limit, ByteArray& out) {
+  off_t size = 0;
+  const int fd = OpenRegularFile(AnsiToQString(path), nullptr, &size);
+  if (fd < 0) return false;
+  const bool ok = size <= limit;
+  if (ok) {
+    out.resize(static_cast<size_t>(size));
+    size_t got = 0;
+    for (ssize_t n; got < out.size() && (n = ::read(fd, out.data() + got, out.size() - got)) > 0;)
+      got += static_cast<size_t>(n);
+    if (got < out.size()) {  // cut short meanwhile: what was there
+      out.resize(got);
+      out.shrink_to_fit();
+    }
   }
-  return bytes;
+  ::close(fd);
+  return ok;
 }
 
 void Put16(ByteArray& out, unsigned value) {
@@ -106,9 +117,14 @@ struct Rect {
 
 }  // namespace
 
+// A frame's record keeps no colour table of its own (info.colourTable stays empty): the table is
+// read from the file's bytes when needed, so a thousand frames under one global table cost a
+// thousand small records, not a thousand copies of the table.
 struct GifFrameEntry {
   GifFrameInfo info;
-  size_t offset = 0;  // of the image separator in the file
+  size_t offset = 0;       // of the image separator in the file
+  size_t tableOffset = 0;  // of the frame's colour table (local, else global) in the file
+  int tableColours = 0;    // 0: neither table is there
 };
 
 struct GifDecoderState {
@@ -126,6 +142,8 @@ struct GifDecoderState {
   }
 
   bool Scan();
+  GifStatus Find(std::uint64_t pixelLimit);
+  const std::uint8_t* Table(const GifFrameEntry& entry) const { return file.data() + entry.tableOffset; }
   void Draw(int n);
   void Dispose(int n);
   void Advance(int n);
@@ -155,15 +173,20 @@ bool GifDecoderState::Scan() {
       bool complete = DGifGetCode(gif.get(), &codeSize, &block) == GIF_OK;
       while (complete && block) complete = DGifGetCodeNext(gif.get(), &block) == GIF_OK;
       if (!complete) break;
-      GifFrameEntry entry{pending, offset};
       const GifImageDesc& desc = gif->Image;
+      // The global table follows the 13-byte header; a local one, the 10-byte descriptor.
+      const ColorMapObject* table = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+      GifFrameEntry entry{pending, offset, desc.ColorMap ? offset + 10 : table ? 13 : 0, table ? table->ColorCount : 0};
       entry.info.left = static_cast<std::uint16_t>(desc.Left);
       entry.info.top = static_cast<std::uint16_t>(desc.Top);
       entry.info.width = static_cast<std::uint16_t>(desc.Width);
       entry.info.height = static_cast<std::uint16_t>(desc.Height);
       entry.info.interlaced = desc.Interlace ? 1 : 0;
-      entry.info.colourTable = ColourTableBytes(desc.ColorMap ? desc.ColorMap : gif->SColorMap);
       frames.push_back(std::move(entry));
+      // giflib keeps a record of every descriptor it reads, with a copy of its local table: drop
+      // it, as nothing here uses it, so that the reader's memory does not grow with the frames.
+      GifFreeSavedImages(gif.get());
+      gif->ImageCount = 0;
       pending = GifFrameInfo{};
       pending.delay = 0;
       continue;
@@ -206,7 +229,8 @@ bool GifDecoderState::Scan() {
 // table (all of them when there is no table) leave the canvas as it is; so does every row from
 // the first one that the data does not complete, because it is cut short or corrupt.
 void GifDecoderState::Draw(int n) {
-  const GifFrameInfo& frame = frames[n - 1].info;
+  const GifFrameEntry& entry = frames[n - 1];
+  const GifFrameInfo& frame = entry.info;
   const Rect visible = Visible(frame);
   if (visible.empty()) return;
   GifReader gif = OpenReader(input);
@@ -215,12 +239,12 @@ void GifDecoderState::Draw(int n) {
   GifRecordType type;
   if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR || DGifGetImageDesc(gif.get()) == GIF_ERROR) return;
 
-  const size_t colours = frame.colourTable.size() / 3;
+  const size_t colours = static_cast<size_t>(entry.tableColours);
+  const std::uint8_t* table = Table(entry);
   std::uint32_t palette[256];
   for (size_t i = 0; i < 256; ++i) {
     const bool usable = i < colours && !(frame.hasTransparency && i == frame.transparentIndex);
-    palette[i] = usable ? 0xFF000000u | frame.colourTable[i * 3] << 16 | frame.colourTable[i * 3 + 1] << 8 |
-                              frame.colourTable[i * 3 + 2]
+    palette[i] = usable ? 0xFF000000u | table[i * 3] << 16 | table[i * 3 + 1] << 8 | table[i * 3 + 2]
                         : 0;  // 0: leave the canvas pixel
   }
   std::vector<GifPixelType> row(frame.width);
@@ -289,38 +313,37 @@ GifDecoder::~GifDecoder() = default;
 
 GifStatus GifDecoder::Create() { return Close(); }
 
+// Finds the frames in the file's bytes, once they are in place.
+GifStatus GifDecoderState::Find(std::uint64_t pixelLimit) {
+  input.bytes = &file;
+  if (!Scan()) return GifStatus::ReadFailed;
+  // A zero logical screen (seen in the wild) takes the frames' extent, as browsers do.
+  if (image.width == 0 || image.height == 0) {
+    for (const GifFrameEntry& entry : frames) {
+      image.width = static_cast<std::uint16_t>(std::min(65535, std::max<int>(image.width, entry.info.left + entry.info.width)));
+      image.height = static_cast<std::uint16_t>(std::min(65535, std::max<int>(image.height, entry.info.top + entry.info.height)));
+    }
+  }
+  if (static_cast<std::uint64_t>(image.width) * image.height > pixelLimit) return GifStatus::TooLarge;
+  image.frameCount = static_cast<std::int32_t>(frames.size());
+  return GifStatus::Ok;
+}
+
 GifStatus GifDecoder::Open(const Text& path, std::uint64_t pixelLimit) {
   Close();
-  GifDecoderState& s = *state_;
-  QFile file(AnsiToQString(path));
-  if (!file.open(QIODevice::ReadOnly)) return GifStatus::ReadFailed;
-  // Read in pieces up to the cap, since the path may name a device that never ends.
-  char piece[1 << 16];
-  for (qint64 got; (got = file.read(piece, sizeof piece)) > 0;) {
-    s.file.insert(s.file.end(), piece, piece + got);
-    if (s.file.size() > kMaxFileSize) {
-      Close();
-      return GifStatus::ReadFailed;
-    }
-  }
-  s.input.bytes = &s.file;
-  if (!s.Scan()) {
-    Close();
-    return GifStatus::ReadFailed;
-  }
-  // A zero logical screen (seen in the wild) takes the frames' extent, as browsers do.
-  if (s.image.width == 0 || s.image.height == 0) {
-    for (const GifFrameEntry& entry : s.frames) {
-      s.image.width = static_cast<std::uint16_t>(std::min(65535, std::max<int>(s.image.width, entry.info.left + entry.info.width)));
-      s.image.height = static_cast<std::uint16_t>(std::min(65535, std::max<int>(s.image.height, entry.info.top + entry.info.height)));
-    }
-  }
-  if (static_cast<std::uint64_t>(s.image.width) * s.image.height > pixelLimit) {
-    Close();
-    return GifStatus::TooLarge;
-  }
-  s.image.frameCount = static_cast<std::int32_t>(s.frames.size());
-  return GifStatus::Ok;
+  const GifStatus status =
+      ReadRegularFile(path, kMaxFileSize, state_->file) ? state_->Find(pixelLimit) : GifStatus::ReadFailed;
+  if (status != GifStatus::Ok) Close();
+  return status;
+}
+
+GifStatus GifDecoder::OpenBytes(const std::uint8_t* data, std::size_t size, std::uint64_t pixelLimit) {
+  Close();
+  if ((data == nullptr && size > 0) || size > static_cast<std::size_t>(kMaxFileSize)) return GifStatus::ReadFailed;
+  state_->file.assign(data, data + size);
+  const GifStatus status = state_->Find(pixelLimit);
+  if (status != GifStatus::Ok) Close();
+  return status;
 }
 
 GifImageInfo GifDecoder::GetImageInfo() const { return state_->image; }
@@ -334,7 +357,11 @@ ByteArray GifDecoder::GetFrameImage(int n) {
 
 GifFrameInfo GifDecoder::GetFrameInfo(int n) const {
   if (n < 1 || n > state_->image.frameCount) return {};
-  return state_->frames[n - 1].info;
+  const GifFrameEntry& entry = state_->frames[n - 1];
+  GifFrameInfo info = entry.info;
+  const std::uint8_t* table = state_->Table(entry);
+  info.colourTable.assign(table, table + 3 * static_cast<size_t>(entry.tableColours));
+  return info;
 }
 
 GifStatus GifDecoder::Close() {

@@ -217,6 +217,8 @@ GifStatus GifEncoder::SaveToFile(const Text& path) {
   s.changed.wait(lock, [&] { return s.queue.empty() && s.busy == 0; });
   if (std::any_of(s.frames.begin(), s.frames.end(), [](const EncodedFrame& f) { return !f.ok; }))
     return GifStatus::WriteFailed;
+  if (s.frames.empty()) return GifStatus::NoFrames;
+  if (path.empty()) return GifStatus::WriteFailed;
 
   const QByteArray target = QFile::encodeName(AnsiToQString(path));
   QByteArray temporary = target + ".XXXXXX";

@@ -2,6 +2,7 @@
 // The GIF animation library: a decoder that yields an animation's frames as whole pictures, the
 // way a browser shows them, and an encoder that writes frames given as pictures to a GIF89a file.
 // Both work over giflib; the encoder reduces colours through platform/imaging/quantiser.h.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +15,7 @@ enum class GifStatus {
   ReadFailed,        // the file cannot be opened or is not a GIF
   TooLarge,          // the logical screen has more pixels than the decoder's limit
   WriteFailed,       // the output file cannot be written; nothing is left at the path
+  NoFrames,          // an animation without frames is no picture: nothing is written
 };
 
 // What holds for the whole animation.
@@ -63,7 +65,10 @@ class GifDecoder {
   // Reads the file at path (ANSI code page) and finds its complete frames. A frame is complete
   // when its image data is all there; a file cut off inside a frame keeps the frames before it.
   // The pixels are decoded later, frame by frame. On failure the decoder holds no frames.
+  // Only a regular file is read: a folder, a device or a named pipe fails at once.
   GifStatus Open(const Text& path, std::uint64_t pixelLimit = kDefaultPixelLimit);
+  // As Open, over a copy of a whole file's bytes held in memory.
+  GifStatus OpenBytes(const std::uint8_t* data, std::size_t size, std::uint64_t pixelLimit = kDefaultPixelLimit);
   GifImageInfo GetImageInfo() const;
   // Frame n (from 1) composited over the frames before it, as a 32-bit BMP file image of the
   // logical screen's size (BITMAPV5HEADER, BI_BITFIELDS with alpha, top row first); pixels that
@@ -98,8 +103,9 @@ class GifEncoder {
   // The encoder keeps only the compressed frame.
   GifStatus AddFrame(const GifFrameInfo& info, const ByteArray& picture);
   GifStatus AddFrame(const GifFrameInfo& info, float dithering, const ByteArray& picture);
-  // Writes the frames added so far (none makes a valid GIF without frames) to path, through a
-  // temporary file renamed into place, readable by the owner only.
+  // Writes the frames added so far to path, through a temporary file renamed into place (a
+  // symbolic link at path is replaced, not followed), readable by the owner only. Without frames
+  // it writes nothing and leaves path as it was.
   GifStatus SaveToFile(const Text& path);
   // Drops the animation; the encoder must be created again before it takes frames.
   GifStatus Close();

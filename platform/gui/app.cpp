@@ -2,8 +2,11 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <QWidget>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <unistd.h>
@@ -13,8 +16,20 @@ const char kUiFontFamily[] = "Noto Sans CJK SC";
 constexpr int kUiFontPixels = 12;
 }  // namespace
 
-GuiApplication::GuiApplication() : application_(std::make_unique<QApplication>(argc_, argv_)) {
+GuiApplication::GuiApplication() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  application_ = std::make_unique<QApplication>(argc_, argv_);
+  InstallQtTranslation();
   ApplyProgramLook();
+}
+
+bool InstallQtTranslation() {
+  auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(translator.get()))
+    return false;
+  translator.release();  // owned by the application from here on
+  return true;
 }
 
 GuiApplication::~GuiApplication() = default;

@@ -6,7 +6,9 @@
 class QWidget;
 
 // The application object of the program. It reads no command line: Qt is given the program's
-// name only. It applies the program's look.
+// name only. It ignores the file-size signal (a write past a file-size limit then fails with
+// EFBIG, and the program reports it, instead of the process being killed), installs Qt's Chinese
+// translation and applies the program's look.
 class GuiApplication {
  public:
   GuiApplication();
@@ -25,6 +27,11 @@ class GuiApplication {
 // font (Noto Sans CJK SC, 12 pixels), so that Chinese texts never take another language's glyph
 // shapes by fallback. Without that font installed the application's default font stays.
 void ApplyProgramLook();
+
+// Installs Qt's own Simplified Chinese translation (qtbase_zh_CN from Qt's translations folder),
+// so that the run time's dialogs and buttons speak the window's language. False, with Qt's
+// English texts kept, when the translation cannot be loaded.
+bool InstallQtTranslation();
 
 // Shows the start window where its form placed it.
 void ShowStartWindow(QWidget& window);

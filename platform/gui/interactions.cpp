@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "platform/gui/controls.h"
@@ -21,14 +22,15 @@ class SystemInteractions final : public GuiInteractions {
   }
 
   std::optional<Text> ChooseFileToOpen(const Text& filter, const Text& fileName) override {
-    QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
-                                                  AnsiToQString(fileName), QtFileFilter(filter));
-    if (chosen.isEmpty()) return std::nullopt;
-    return QStringToAnsi(chosen);
+    QFileDialog dialog(QApplication::activeWindow());
+    PrepareOpenFileDialog(dialog, filter, fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QStringToAnsi(dialog.selectedFiles().constFirst());
   }
 
   std::optional<ColourValue> ChooseColour(ColourValue initial) override {
-    QColor chosen = QColorDialog::getColor(ToQColor(initial), QApplication::activeWindow());
+    QColor chosen = QColorDialog::getColor(ToQColor(initial), QApplication::activeWindow(), QString(),
+                                           QColorDialog::DontUseNativeDialog);
     if (!chosen.isValid()) return std::nullopt;
     return ToColourValue(chosen);
   }
@@ -61,6 +63,22 @@ ScopedInteractions::ScopedInteractions(GuiInteractions& replacement) : previous_
 }
 
 ScopedInteractions::~ScopedInteractions() { g_current = previous_; }
+
+void PrepareOpenFileDialog(QFileDialog& dialog, const Text& filter, const Text& fileName) {
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  // The filter's description is shown as the form gives it: "JPG图片（*.jpg）" names its
+  // pattern already, and Qt would show it a second time.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  // Qt's own dialog, which speaks the program's language whatever the desktop's is.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilter(QtFileFilter(filter));
+  if (!fileName.empty()) {
+    const QFileInfo shown(AnsiToQString(fileName));
+    dialog.setDirectory(shown.absolutePath());
+    dialog.selectFile(shown.fileName());
+  }
+}
 
 QString QtFileFilter(const Text& filter) {
   const QStringList parts = AnsiToQString(filter).split(u'|');

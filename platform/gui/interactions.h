@@ -47,6 +47,12 @@ class ScopedInteractions {
   GuiInteractions* previous_;
 };
 
+class QFileDialog;
+
+// Makes dialog the open-file dialog that ChooseFileToOpen shows: one existing file, chosen through
+// filter (shown by its descriptions alone), starting at fileName when one is given.
+void PrepareOpenFileDialog(QFileDialog& dialog, const Text& filter, const Text& fileName);
+
 // Qt's form of a filter: "description|pattern" pairs become "description (pattern)" entries
 // joined with ";;". A pair without its pattern keeps the description alone.
 QString QtFileFilter(const Text& filter);

@@ -20,7 +20,7 @@ class GuiPictureBox : public QWidget {
   void SetPicture(const ByteArray& imageBytes);
   void SetPicture(ByteArray&& imageBytes);
   // A copy of the bytes last set; empty when the box holds no picture.
-  ByteArray Picture() const;
+  const ByteArray& Picture() const;
   // The frame shown now; a null image when nothing is shown.
   QImage ShownImage() const;
 

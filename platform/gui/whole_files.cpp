@@ -1,39 +1,45 @@
 #include "platform/gui/whole_files.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <algorithm>
+#include <cerrno>
 
+#include "platform/win32/owner.h"
+#include "platform/win32/file_replacement.h"
+#include "platform/win32/regular_file.h"
 #include "platform/win32/code_pages.h"
 
+FileReadStatus CheckReadableFile(const Text& path) {
+  FileReadStatus status;
+  const FileDescriptor file(OpenRegularFile(AnsiToQString(path), &status));
+  return status;
+}
+
 ByteArray ReadWholeFile(const Text& path) {
-  if (path.empty()) return {};  // names no file
-  QFile file(AnsiToQString(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  off_t size = 0;
+  const FileDescriptor file(OpenRegularFile(AnsiToQString(path), nullptr, &size));
+  if (file.get() < 0) return {};
   // Read straight into the result: an animation read back is tens of megabytes, and a second
-  // buffer beside it would double the peak.
-  ByteArray bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)));
-  qint64 got = bytes.empty() ? 0 : file.read(reinterpret_cast<char*>(bytes.data()), file.size());
-  if (got < 0) return {};
-  bytes.resize(static_cast<std::size_t>(got));
-  // The rest of a file that grew meanwhile, or all of one whose size is not known beforehand.
-  char piece[64 * 1024];
-  while ((got = file.read(piece, sizeof piece)) > 0) bytes.insert(bytes.end(), piece, piece + got);
-  if (got < 0) return {};
+  // buffer beside it would double the peak. One byte of room more shows a file that grew.
+  ByteArray bytes(static_cast<std::size_t>(size) + 1);
+  std::size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) bytes.resize(bytes.size() + 64 * 1024);
+    const ssize_t n = read(file.get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {};
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
   return bytes;
 }
 
 bool WriteWholeFile(const Text& path, const ByteArray& bytes) {
-  QSaveFile file(AnsiToQString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return ReplaceFile(AnsiToQString(path), bytes.data(), bytes.size()) == 0;
 }
 
 bool RemoveFile(const Text& path) {

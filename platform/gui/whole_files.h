@@ -3,14 +3,19 @@
 // Paths are texts in the ANSI code page, joined with '/'.
 #include <cstdint>
 
+#include "platform/win32/regular_file.h"
 #include "platform/win32/types.h"
 
-// The file's whole content; empty when it cannot be read (or is empty).
+// Whether path names a file that can be read whole, and if not, why. Only regular files can: a
+// FIFO or device is refused at once, without waiting on it or reading it. An empty path is Missing.
+FileReadStatus CheckReadableFile(const Text& path);
+
+// The file's whole content; empty when it cannot be read (see CheckReadableFile) or is empty.
 ByteArray ReadWholeFile(const Text& path);
 
-// Creates or replaces the file so that it holds exactly bytes. The bytes go to a temporary file
-// that replaces the target only once complete: on failure the target is left as it was and the
-// result is false.
+// Creates or replaces the file so that it holds exactly bytes. The bytes go to a new file beside
+// the target that replaces it only once complete: on failure the target is left as it was and the
+// result is false. A symbolic link at the path is replaced itself, never written through.
 bool WriteWholeFile(const Text& path, const ByteArray& bytes);
 
 // Removes the file; true when no file is left at the path (also when there was none).

@@ -103,37 +103,55 @@ std::optional<QImage> ReadUncompressedBmp(const std::uint8_t* data, std::size_t 
     if (headerSize == 40) pixelsFrom += 12;
     if (size < kFileHeaderBytes + 40 + 12) return QImage();
     masks = {U32(info + 40), U32(info + 44), U32(info + 48), headerSize > 40 ? U32(info + 52) : 0};
+    // A 16-bit pixel holds no bits above its own 16: a mask there selects nothing.
+    if (bitsPerPixel == 16)
+      masks = {masks.red & 0xFFFF, masks.green & 0xFFFF, masks.blue & 0xFFFF, masks.alpha & 0xFFFF};
   }
 
   if (width <= 0 || height == 0 || height == INT32_MIN) return QImage();
   const bool bottomUp = height > 0;
   const std::int64_t rows = bottomUp ? height : -std::int64_t{height};
-  // Checked before anything is allocated: Qt's own limit for decoded pictures, and the rows
-  // must lie wholly inside the file.
+  // Checked before anything is allocated, each factor against what the other leaves room for, so
+  // that no product overflows: Qt's own limit for decoded pictures, and the rows must lie wholly
+  // inside the file.
   const std::int64_t limitBytes = std::int64_t{QImageReader::allocationLimit()} << 20;
-  if (limitBytes > 0 && std::int64_t{width} * rows * 4 > limitBytes) return QImage();
+  if (limitBytes > 0 && (std::int64_t{width} * 4 > limitBytes || rows > limitBytes / (std::int64_t{width} * 4)))
+    return QImage();
   const std::int64_t rowBytes = (std::int64_t{width} * bitsPerPixel + 31) / 32 * 4;
   const std::uint32_t offset = U32(data + 10);
-  if (offset < pixelsFrom || offset > size ||
-      rowBytes * rows > static_cast<std::int64_t>(size - offset))
-    return QImage();
+  if (offset < pixelsFrom || offset > size) return QImage();
+  const auto pixelBytes = static_cast<std::int64_t>(size - offset);
+  if (rowBytes > pixelBytes || rows > pixelBytes / rowBytes) return QImage();
 
-  QImage::Format format = QImage::Format_RGB32;
-  if (bitsPerPixel == 32 && masks == kArgb32) format = QImage::Format_ARGB32;
-  else if (bitsPerPixel == 16 && masks == kRgb555) format = QImage::Format_RGB555;
-  else if (bitsPerPixel == 16 && masks == kRgb565) format = QImage::Format_RGB16;
-  else if (masks.alpha != 0) format = QImage::Format_ARGB32;
+  // The row handling follows the bit depth first: the masks alone say nothing of a pixel's size.
+  enum class Row { Bgr24, Copy32, Rgb32, Copy16, Bitfields } row = Row::Bitfields;
+  QImage::Format format = masks.alpha != 0 ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  if (bitsPerPixel == 24) {
+    row = Row::Bgr24;
+  } else if (bitsPerPixel == 32 && masks == kArgb32) {
+    row = Row::Copy32;
+  } else if (bitsPerPixel == 32 && masks == kRgb32) {
+    row = Row::Rgb32;
+  } else if (bitsPerPixel == 16 && (masks == kRgb555 || masks == kRgb565)) {
+    row = Row::Copy16;
+    format = masks == kRgb555 ? QImage::Format_RGB555 : QImage::Format_RGB16;
+  }
   QImage image(width, static_cast<int>(rows), format);
   if (image.isNull()) return QImage();
 
+  // Each row reads width * bitsPerPixel / 8 bytes, within its padded rowBytes.
   const std::uint8_t* pixels = data + offset;
   for (int y = 0; y < image.height(); ++y) {
-    const std::uint8_t* src = pixels + (bottomUp ? rows - 1 - y : y) * rowBytes;
-    if (bitsPerPixel == 24) ConvertBgrRow(src, image, y);
-    else if (format == QImage::Format_ARGB32 && masks == kArgb32) CopyRow(src, image, y, std::size_t(width) * 4);
-    else if (format == QImage::Format_RGB555 || format == QImage::Format_RGB16) CopyRow(src, image, y, std::size_t(width) * 2);
-    else if (bitsPerPixel == 32 && masks == kRgb32) ConvertRgb32Row(src, image, y);
-    else ConvertBitfieldRow(src, bitsPerPixel, masks, image, y);
+    const std::int64_t from = (bottomUp ? rows - 1 - y : y) * rowBytes;
+    if (from + rowBytes > pixelBytes) return QImage();
+    const std::uint8_t* src = pixels + from;
+    switch (row) {
+      case Row::Bgr24: ConvertBgrRow(src, image, y); break;
+      case Row::Copy32: CopyRow(src, image, y, std::size_t(width) * 4); break;
+      case Row::Rgb32: ConvertRgb32Row(src, image, y); break;
+      case Row::Copy16: CopyRow(src, image, y, std::size_t(width) * 2); break;
+      case Row::Bitfields: ConvertBitfieldRow(src, bitsPerPixel, masks, image, y); break;
+    }
   }
   const auto xPelsPerMeter = static_cast<std::int32_t>(U32(info + 24));
   const auto yPelsPerMeter = static_cast<std::int32_t>(U32(info + 28));

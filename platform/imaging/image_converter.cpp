@@ -2,9 +2,10 @@
 
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <algorithm>
 
+#include "platform/win32/file_replacement.h"
 #include "platform/imaging/image_loading.h"
 #include "platform/win32/code_pages.h"
 
@@ -34,10 +35,11 @@ bool ConvertImageFile(const Text& source, const Text& target, bool reservedFlag,
   const QImage image = DecodeImageFile(AnsiToQString(source));
   if (image.isNull()) return false;
 
-  QSaveFile file(targetPath);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QImageWriter writer(&file, format);
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
   if (format == "jpeg" && jpegQuality >= 0) writer.setQuality(std::min(jpegQuality, 100));
-  // Without a commit the temporary file is removed and the target stays as it was.
-  return writer.write(image) && file.commit();
+  return writer.write(image) &&
+         ReplaceFile(targetPath, encoded.constData(), static_cast<std::size_t>(encoded.size())) == 0;
 }

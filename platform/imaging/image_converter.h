@@ -16,7 +16,8 @@
 // yet and must be false and 0; any other value fails.
 //
 // The target is written through a temporary file in its own folder that replaces it only once
-// complete, so a failed conversion leaves the target as it was (or absent). Source and target
+// complete, so a failed conversion leaves the target as it was (or absent); a symbolic link there
+// is replaced itself, never written through (platform/file_replacement.h). Source and target
 // may be the same file: the picture is decoded in full before anything is written. A new target
 // gets the usual permissions for a new file; a replaced one keeps its own.
 //

@@ -3,49 +3,14 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <algorithm>
 #include <cerrno>
 #include <string>
-#include <vector>
 
 #include "platform/win32/owner.h"
 
 namespace {
-
-using FileDescriptor = Owner<int, close, NoDescriptor>;
-
-// Reads the whole of a regular file whose size must be `expected` bytes. A FIFO or device is
-// refused without blocking; a file of another size is refused without being read.
-ThemeLibraryStatus ReadExactly(const QString& path, std::size_t expected,
-                               std::vector<std::uint8_t>* bytes) {
-  const FileDescriptor file(open(QFile::encodeName(path).constData(),
-                                 O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!file)
-    return errno == ENOENT || errno == ENOTDIR ? ThemeLibraryStatus::Missing
-                                               : ThemeLibraryStatus::Unreadable;
-  struct stat info {};
-  if (fstat(file.get(), &info) != 0) return ThemeLibraryStatus::Unreadable;
-  if (!S_ISREG(info.st_mode)) return ThemeLibraryStatus::Missing;
-  if (static_cast<std::size_t>(info.st_size) != expected) return ThemeLibraryStatus::Foreign;
-
-  // One byte of room more than expected shows a file that grew after fstat.
-  bytes->resize(expected + 1);
-  std::size_t got = 0;
-  while (got < bytes->size()) {
-    const ssize_t n = read(file.get(), bytes->data() + got, bytes->size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ThemeLibraryStatus::Unreadable;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  if (got != expected) return ThemeLibraryStatus::Foreign;
-  bytes->resize(expected);
-  return ThemeLibraryStatus::Loaded;
-}
 
 // Loads a shared object from memory: an anonymous, sealed in-memory file, opened by the system
 // loader through /proc/self/fd.
@@ -67,29 +32,18 @@ void* LoadFromMemory(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-QString ThemeLibraryPath(const QString& folder) {
-  return folder + QLatin1Char('/') + QLatin1String(kThemeLibraryFileName);
-}
 
 int ThemeLibrary::Attach(const unsigned char* data, int size, const char* password, int a, int b,
                          int c) const {
   return attach_ != nullptr ? attach_(data, size, password, a, b, c) : kThemeLibraryNotLoaded;
 }
 
-ThemeLibrary LoadThemeLibrary(const QString& folder, std::span<const std::uint8_t> builtIn) {
+ThemeLibrary LoadThemeLibrary(std::span<const std::uint8_t> bytes) {
   ThemeLibrary library;
-  std::vector<std::uint8_t> bytes;
-  library.status_ = ReadExactly(ThemeLibraryPath(folder), builtIn.size(), &bytes);
-  if (library.status_ != ThemeLibraryStatus::Loaded) return library;
-  if (!std::equal(bytes.begin(), bytes.end(), builtIn.begin(), builtIn.end())) {
-    library.status_ = ThemeLibraryStatus::Foreign;
-    return library;
-  }
   library.handle_.reset(LoadFromMemory(bytes));
   void* entry = library.handle_ ? dlsym(library.handle_.get(), kSkinAttachSymbol) : nullptr;
   if (entry == nullptr) {
     library.handle_.reset();
-    library.status_ = ThemeLibraryStatus::LoadFailed;
     return library;
   }
   library.attach_ = reinterpret_cast<SkinAttachFunction>(entry);

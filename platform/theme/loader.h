@@ -1,15 +1,13 @@
 #pragma once
-// The loader of the theme kit: binds the theme library's SkinH_AttachRes in the library's file
-// "SkinH_EL.dll".
+// The loader of the theme kit: binds SkinH_AttachRes in a copy of the theme library.
 //
-// A file of that name is loaded only when its bytes are exactly the library that the program
-// carries (handed in as builtIn): the file is read once into memory, compared, and that same
-// memory is what gets loaded, so nothing between the check and the load can swap the code.
-// A missing, foreign or unreadable file loads nothing, applies no theme and is left untouched.
-// The program's own binding (which bytes, which folder) is mainwindow/theme_binding.h.
+// The library is loaded straight from bytes in memory (the program hands over the library it
+// carries; mainwindow/theme_binding.h): the file "SkinH_EL.dll" that the start-up writes into the
+// program's folder when none is there is never read or loaded, so whatever lies there (an older
+// build's library, another program's file) can neither run code in this process nor keep the
+// theme from being applied.
 #include <dlfcn.h>
 
-#include <QString>
 #include <cstdint>
 #include <span>
 
@@ -22,31 +20,21 @@ inline constexpr char kThemeLibraryFileName[] = "SkinH_EL.dll";
 // are in platform/theme/skin_attach.h (kThemeApplied 0 on success).
 inline constexpr int kThemeLibraryNotLoaded = -1;
 
-enum class ThemeLibraryStatus {
-  Loaded,
-  Missing,       // no file of that name, or not a regular file
-  Unreadable,    // could not be opened or read
-  Foreign,       // its bytes differ from the built-in library's
-  LoadFailed,    // the system loader refused it, or it lacks SkinH_AttachRes
-};
-
-// folder + '/' + "SkinH_EL.dll"; folder without a trailing separator.
-QString ThemeLibraryPath(const QString& folder);
-
 // One loaded copy of the theme library; unloaded when destroyed.
 class ThemeLibrary {
  public:
-  ThemeLibraryStatus status() const { return status_; }
+  bool loaded() const { return attach_ != nullptr; }
   // Calls the library's SkinH_AttachRes, or returns kThemeLibraryNotLoaded.
   int Attach(const unsigned char* data, int size, const char* password, int a, int b,
              int c) const;
 
  private:
-  friend ThemeLibrary LoadThemeLibrary(const QString&, std::span<const std::uint8_t>);
-  ThemeLibraryStatus status_ = ThemeLibraryStatus::Missing;
+  friend ThemeLibrary LoadThemeLibrary(std::span<const std::uint8_t>);
   Owner<void*, dlclose> handle_;
   SkinAttachFunction attach_ = nullptr;
 };
 
-// Loads "SkinH_EL.dll" from folder when its bytes equal builtIn. Each call loads afresh.
-ThemeLibrary LoadThemeLibrary(const QString& folder, std::span<const std::uint8_t> builtIn);
+// Loads the shared object held in bytes, from memory (a sealed in-memory file, so nothing can
+// change the code between the copy and the load). Not loaded when the system loader refuses it
+// or it lacks SkinH_AttachRes. Each call loads afresh.
+ThemeLibrary LoadThemeLibrary(std::span<const std::uint8_t> bytes);

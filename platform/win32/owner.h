@@ -11,6 +11,8 @@
 // Free and Null are named functions, never lambdas: an owner type used in a header must be the
 // same type in every source file. A library whose failure value is not a constant (iconv_open's
 // (iconv_t)-1) is stored as null instead.
+#include <unistd.h>
+
 #include <type_traits>
 #include <utility>
 
@@ -52,3 +54,6 @@ class Owner {
  private:
   Handle handle_ = Null();
 };
+
+// A POSIX file descriptor; -1 holds nothing.
+using FileDescriptor = Owner<int, close, NoDescriptor>;

@@ -1,12 +1,10 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
-#include <csignal>
 #include <cstdlib>
 
 #include "composer/animated_skin.h"
@@ -15,6 +13,7 @@
 #include "platform/win32/live_objects.h"
 #include "platform/win32/code_pages.h"
 #include "support/composition_test.h"
+#include "support/file_size_cap.h"
 #include "support/gif_bytes.h"
 #include "support/skin_pixels.h"
 #include "support/test_form.h"
@@ -157,15 +156,28 @@ TEST_F(AnimatedSkinTest, EverySourceFrameGivesOneSkinFrameWithTheSourcesTiming) 
   }
 }
 
-TEST_F(AnimatedSkinTest, ASourceWithoutFramesStillGivesTheSavedAnimation) {
-  for (const Text& material : {Text("/nonexistent/material.gif"), Text(), Material(GifBytes().Raw({'n', 'o'}))}) {
+// No frame, or more than the limit: nothing is saved, and the picture is set to no bytes, never
+// to the animation an earlier composition left in the scratch file.
+TEST_F(AnimatedSkinTest, ASourceWithoutFramesOrPastTheLimitGivesNoPicture) {
+  form_.texts[EditBox::编辑框15] = Material(Source(1, 0));
+  ASSERT_EQ(ComposeAnimatedSkin(), GifStatus::Ok);
+  const ByteArray earlier = ReadWholeFile(ScratchFile());
+  form_.pictures.clear();
+
+  GifBytes tooMany;
+  tooMany.Header(1, 1, {0xFF0000, 0x00FF00});
+  for (int i = 0; i <= kMaxAnimationFrames; ++i) tooMany.Frame(0, 0, 1, 1, {1});
+  tooMany.End();
+  for (const Text& material : {Text("/nonexistent/material.gif"), Text(), Material(GifBytes().Raw({'n', 'o'})),
+                               Material(tooMany)}) {
     form_.texts[EditBox::编辑框15] = material;
-    const ByteArray picture = Compose();
-    EXPECT_FALSE(picture.empty());
-    EXPECT_EQ(picture, ReadWholeFile(ScratchFile()));
-    EXPECT_EQ(ReadWithGiflib(picture).frames, 0);
-    EXPECT_EQ(form_.textReads, 1) << "only the material path is read when there is no pass";
     form_.textReads = 0;
+    EXPECT_EQ(ComposeAnimatedSkin(), GifStatus::NoFrames);
+    ASSERT_EQ(form_.pictures.size(), 1u);
+    EXPECT_TRUE(form_.pictures[0].empty());
+    form_.pictures.clear();
+    EXPECT_EQ(form_.textReads, 1) << "only the material path is read when there is no pass";
+    EXPECT_EQ(ReadWholeFile(ScratchFile()), earlier);
   }
 }
 
@@ -214,18 +226,16 @@ TEST_F(AnimatedSkinTest, AFailedSaveLeavesNoPictureRatherThanAnOlderOne) {
   form_.texts[EditBox::编辑框15] = Material(Source(2, 0));
   ASSERT_FALSE(Compose().empty());
   ASSERT_TRUE(FileExists(ScratchFile()));
+  form_.pictures.clear();
 
-  // Files may not grow past a few bytes now, so the encoder cannot write the new animation.
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit tiny = old;
-  tiny.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &tiny);
-  const ByteArray picture = Compose();
-  setrlimit(RLIMIT_FSIZE, &old);
-  EXPECT_TRUE(picture.empty());
-  EXPECT_FALSE(FileExists(ScratchFile()));
+  // Files may not grow past a few bytes now, so the encoder cannot replace the scratch file:
+  // the earlier animation is still there, and must not be handed back.
+  {
+    FileSizeCap cap(16);
+    EXPECT_EQ(ComposeAnimatedSkin(), GifStatus::WriteFailed);
+  }
+  ASSERT_EQ(form_.pictures.size(), 1u);
+  EXPECT_TRUE(form_.pictures[0].empty());
 }
 
 }  // namespace

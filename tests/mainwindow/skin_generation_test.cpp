@@ -4,15 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <sys/stat.h>
+
+#include "composer/animated_skin.h"
 
 #include "mainwindow/main_window.h"
 #include "platform/gui/whole_files.h"
 #include "platform/imaging/image_loading.h"
 #include "platform/win32/code_pages.h"
+#include "support/file_size_cap.h"
+#include "support/gif_bytes.h"
 #include "support/interaction_recorder.h"
 #include "support/sample_profile.h"
 #include "support/widget_input.h"
@@ -43,6 +50,21 @@ class GenerationTest : public ::testing::Test {
     Box(1).SetText(Fixture("portrait.jpg"));
     Box(15).SetText(Fixture(material));
     for (int n = 2; n <= 14; ++n) Box(n).SetText(AnsiFromUtf8("资料") + std::to_string(n));
+  }
+  // Switches to the mode, fills the form and clicks its generate handler's button.
+  void Generate(bool animated, const Text& portrait, const Text& material) {
+    (animated ? w.单选框2 : w.单选框1).click();
+    FillAll();
+    Box(1).SetText(portrait);
+    Box(15).SetText(material);
+    if (animated)
+      w.OnGenerateAnimatedClicked();
+    else
+      w.OnGenerateStaticClicked();
+  }
+  // The failure message a generation shows for output file `name` and the reason line.
+  static Text Failure(const char* name, const char* reason, const Text& file) {
+    return AnsiFromUtf8("未能生成文件：") + Output(name) + "\r\n" + AnsiFromUtf8(reason) + AnsiFromUtf8("：") + file;
   }
   std::vector<Text> Messages() const {
     std::vector<Text> texts;
@@ -215,6 +237,115 @@ TEST_F(GenerationTest, AnAnimatedSkinThatCouldNotBeComposedIsReported) {
   EXPECT_NE(recorder.messages[0].text.find(Output("QQ空间素材.gif")), Text::npos);
   EXPECT_FALSE(FileExists(Output("QQ空间素材.gif")));
   EXPECT_TRUE(recorder.openedAddresses.empty());
+}
+
+// A picture that cannot serve a generation is named in the failure message with its cause,
+// before anything is composed: no success message, no home page, the earlier skin untouched.
+TEST_F(GenerationTest, AnInputThatCannotBeReadIsNamedWithItsCauseAndNothingIsWritten) {
+  QTemporaryDir inputs;
+  auto file = [&](const char* name, const ByteArray& bytes) {
+    const Text path = QStringToAnsi(inputs.filePath(name));
+    EXPECT_TRUE(WriteWholeFile(path, bytes));
+    return path;
+  };
+  const Text missingGif = QStringToAnsi(inputs.filePath("missing.gif"));
+  const Text missingJpg = QStringToAnsi(inputs.filePath("missing.jpg"));
+  const Text fifo = QStringToAnsi(inputs.filePath("fifo.gif"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(AnsiToQString(fifo)).constData(), 0600), 0);
+  const Text garbage = file("garbage.jpg", {'n', 'o', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+  GifBytes tooMany;
+  tooMany.Header(1, 1, {0xFF0000, 0x00FF00});
+  for (int i = 0; i <= kMaxAnimationFrames; ++i) tooMany.Frame(0, 0, 1, 1, {1});
+  const Text portrait = Fixture("portrait.jpg");
+  const Text gif = Fixture("animated.gif");
+  const Text jpg = Fixture("material.jpg");
+  struct Case {
+    bool animated;
+    Text portrait, material;
+    const char* reason;  // the second line; the file it names is the one that fails
+    Text named;
+  } const cases[] = {
+      {true, portrait, missingGif, "素材图片不存在", missingGif},
+      {true, portrait, file("empty.gif", {}), "素材图片不是GIF图片", QStringToAnsi(inputs.filePath("empty.gif"))},
+      {true, portrait, garbage, "素材图片不是GIF图片", garbage},
+      {true, portrait, file("huge.gif", GifBytes().Header(65535, 65535, {0, 0xFFFFFF}).Frame(0, 0, 1, 1, {1}).End().bytes()),
+       "素材图片画面太大（超过4096x4096像素）", QStringToAnsi(inputs.filePath("huge.gif"))},
+      {true, portrait, file("no-frame.gif", GifBytes().Header(4, 4, {0, 0xFFFFFF}).End().bytes()),
+       "素材图片没有能读出的帧", QStringToAnsi(inputs.filePath("no-frame.gif"))},
+      {true, portrait, file("many.gif", tooMany.End().bytes()), "素材图片的帧数超过1000帧的上限",
+       QStringToAnsi(inputs.filePath("many.gif"))},
+      {true, portrait, fifo, "素材图片不是普通文件", fifo},
+      {true, missingJpg, gif, "QQ头像图片不存在", missingJpg},
+      {true, garbage, gif, "QQ头像图片无法读取（不是支持的图片格式，或已损坏）", garbage},
+      {false, portrait, missingJpg, "素材图片不存在", missingJpg},
+      {false, portrait, garbage, "素材图片无法读取（不是支持的图片格式，或已损坏）", garbage},
+      {false, portrait, fifo, "素材图片不是普通文件", fifo},
+      {false, missingJpg, jpg, "QQ头像图片不存在", missingJpg},
+      {false, garbage, jpg, "QQ头像图片无法读取（不是支持的图片格式，或已损坏）", garbage},
+  };
+  const ByteArray keep = {'k', 'e', 'e', 'p'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.reason) + " " + c.named);
+    const char* output = c.animated ? "QQ空间素材.gif" : "QQ空间素材.jpg";
+    ASSERT_TRUE(WriteWholeFile(Output(output), keep));
+    recorder.messages.clear();
+    w.SetPicture({'o', 'l', 'd'});
+    Generate(c.animated, c.portrait, c.material);
+    EXPECT_EQ(Messages(), std::vector<Text>{Failure(output, c.reason, c.named)});
+    EXPECT_EQ(ReadWholeFile(Output(output)), keep);
+    EXPECT_EQ(w.ReadPicture(), ByteArray({'o', 'l', 'd'})) << "nothing was composed";
+    EXPECT_TRUE(recorder.openedAddresses.empty());
+  }
+}
+
+// Under a file-size limit neither the scratch file nor the output can be written: the failure is
+// reported, the earlier skin stays, and the earlier animation in the scratch file (which could
+// not be replaced) is not handed back as this one.
+TEST_F(GenerationTest, AFileSizeLimitIsReportedAndHandsBackNoEarlierAnimation) {
+  Generate(true, Fixture("portrait.jpg"), Fixture("animated.gif"));
+  ASSERT_EQ(Messages(), std::vector<Text>{AnsiFromUtf8("已生成QQ认证空间素材到运行目录！")});
+  const ByteArray keep = {'k', 'e', 'e', 'p'};
+  for (bool animated : {true, false}) {
+    const char* output = animated ? "QQ空间素材.gif" : "QQ空间素材.jpg";
+    ASSERT_TRUE(WriteWholeFile(Output(output), keep));
+    recorder.messages.clear();
+    recorder.openedAddresses.clear();
+    {
+      FileSizeCap cap(64 * 1024);
+      Generate(animated, Fixture("portrait.jpg"), Fixture(animated ? "animated.gif" : "material.jpg"));
+    }
+    const Text reason = animated ? Failure(output, "临时文件无法保存（缓存目录不可写或磁盘已满）", AnimatedScratchPath())
+                                 : AnsiFromUtf8("未能生成文件：") + Output(output) + "\r\n" +
+                                       AnsiFromUtf8("无法写入此文件（运行目录不可写或磁盘已满）。");
+    EXPECT_EQ(Messages(), std::vector<Text>{reason});
+    EXPECT_EQ(ReadWholeFile(Output(output)), keep);
+    EXPECT_TRUE(recorder.openedAddresses.empty());
+    if (animated) {
+      EXPECT_TRUE(w.ReadPicture().empty()) << "the earlier animation came back";
+    }
+  }
+}
+
+// An output name that is a link: the link is replaced by the skin, the file it pointed at (or
+// would have created, when dangling) is never written.
+TEST_F(GenerationTest, AnOutputLinkIsReplacedAndNeverWrittenThrough) {
+  QTemporaryDir elsewhere;
+  const QString other = elsewhere.filePath("other");
+  const QString dangling = elsewhere.filePath("dangling");
+  ASSERT_TRUE(WriteWholeFile(QStringToAnsi(other), {'o', 't', 'h', 'e', 'r'}));
+  for (bool animated : {true, false})
+    for (const QString& target : {other, dangling}) {
+      const Text output = Output(animated ? "QQ空间素材.gif" : "QQ空间素材.jpg");
+      ASSERT_TRUE(QFile::link(target, AnsiToQString(output)));
+      recorder.messages.clear();
+      Generate(animated, Fixture("portrait.jpg"), Fixture(animated ? "animated.gif" : "material.jpg"));
+      EXPECT_EQ(Messages(), std::vector<Text>{AnsiFromUtf8("已生成QQ认证空间素材到运行目录！")});
+      EXPECT_FALSE(QFileInfo(AnsiToQString(output)).isSymLink());
+      EXPECT_EQ(QImageReader(AnsiToQString(output)).size(), QSize(1600, 1000));
+      RemoveFile(output);
+    }
+  EXPECT_EQ(ReadWholeFile(QStringToAnsi(other)), ByteArray({'o', 't', 'h', 'e', 'r'}));
+  EXPECT_FALSE(QFileInfo::exists(dangling));
 }
 
 // ---- help links ------------------------------------------------------------------------------

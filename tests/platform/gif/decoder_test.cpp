@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "platform/gif/gif.h"
+#include "support/exact_bytes.h"
+#include "support/fifo.h"
 #include "support/gif_bytes.h"
 
 namespace {
@@ -337,22 +339,52 @@ TEST(GifDecoder, ThousandsOfOnePixelFrames) {
   EXPECT_EQ(last.pixel(99, 49), qRgb(0, 255, 0));  // frame 5000: 4999 % 3 == 1
 }
 
+// Only regular files are read: a named pipe, a device or a folder fails at once.
 TEST(GifDecoder, UnreadableFilesHaveNoFrames) {
   GifBytes notGif;
   notGif.Raw({'P', 'N', 'G', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  const std::string paths[] = {Output("missing.gif"), notGif.Save(Output("not-a-gif.gif")), Output("")};
+  const std::string fifo = Output("named-pipe.gif");
+  ASSERT_TRUE(MakeFifo(fifo));
+  const std::string paths[] = {Output("missing.gif"), notGif.Save(Output("not-a-gif.gif")), Output(""), fifo,
+                               "/dev/zero"};
   QFile::remove(QString::fromStdString(paths[0]));
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     GifDecoder decoder;
     decoder.Create();
-    EXPECT_EQ(decoder.Open(path), GifStatus::ReadFailed);
+    GifStatus status = GifStatus::Ok;
+    EXPECT_TRUE(ReturnsWithoutAWriter(path, [&] { status = decoder.Open(path); }));
+    EXPECT_EQ(status, GifStatus::ReadFailed);
     const GifImageInfo info = decoder.GetImageInfo();
     EXPECT_EQ(info.frameCount, 0);
     EXPECT_EQ(info.width, 0);
     EXPECT_TRUE(decoder.GetFrameImage(1).empty());
     EXPECT_EQ(decoder.Close(), GifStatus::Ok);
   }
+}
+
+// The same file's bytes held in memory open as the file does; nothing holds no GIF.
+TEST(GifDecoder, OpensBytesAsItOpensTheFile) {
+  GifBytes gif;
+  gif.Header(3, 2, kColours).Comment("bytes").Control(5, 0).Frame(0, 0, 3, 2, {0, 1, 2, 3, 0, 1});
+  gif.Control(7, 0).Frame(1, 0, 1, 1, {3}, {kBlue, kWhite, kRed, kGreen}).End();
+  GifDecoder fromFile, fromBytes;
+  ASSERT_EQ(Open(fromFile, gif, "bytes.gif").status, GifStatus::Ok);
+  const ExactBytes bytes = ExactBytes::FromFile(QString::fromStdString(Output("bytes.gif")));
+  ASSERT_EQ(fromBytes.OpenBytes(bytes.data(), bytes.size()), GifStatus::Ok);
+  EXPECT_EQ(fromBytes.GetImageInfo().comment, "bytes");
+  ASSERT_EQ(fromBytes.GetImageInfo().frameCount, 2);
+  for (int n = 1; n <= 2; ++n) {
+    EXPECT_EQ(fromBytes.GetFrameImage(n), fromFile.GetFrameImage(n)) << n;
+    EXPECT_EQ(fromBytes.GetFrameInfo(n).colourTable, fromFile.GetFrameInfo(n).colourTable) << n;
+    EXPECT_EQ(fromBytes.GetFrameInfo(n).delay, fromFile.GetFrameInfo(n).delay) << n;
+  }
+  EXPECT_EQ(Picture(fromBytes, 2).pixel(1, 0), qRgb(0, 255, 0));  // the local table's last colour
+  EXPECT_EQ(fromBytes.GetFrameInfo(1).colourTable.size(), 12u);     // the global table
+  EXPECT_EQ(fromBytes.OpenBytes(bytes.data(), 5), GifStatus::ReadFailed);
+  EXPECT_EQ(fromBytes.OpenBytes(nullptr, 0), GifStatus::ReadFailed);
+  EXPECT_EQ(fromBytes.GetImageInfo().frameCount, 0);
+  EXPECT_EQ(fromBytes.OpenBytes(bytes.data(), bytes.size(), 5), GifStatus::TooLarge);
 }
 
 TEST(GifDecoder, FreshRecords) {

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <cstdio>
 #include <memory>
 
 #include "platform/gif/gif.h"
@@ -179,24 +181,36 @@ TEST(GifEncoder, PlacesFramesInsideTheScreen) {
   }
 }
 
-TEST(GifEncoder, NoFramesMakesAValidEmptyGifAndNoLoopWhenAsked) {
+// An animation without frames is no picture: nothing is written, an earlier file stays.
+TEST(GifEncoder, NoFramesWritesNothing) {
+  const std::string path = Output("no-frames.gif");
+  std::remove(path.c_str());
+  GifEncoder encoder;
+  ASSERT_EQ(encoder.Create(Screen(8, 8)), GifStatus::Ok);
+  EXPECT_EQ(encoder.SaveToFile(path), GifStatus::NoFrames);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+}
+
+TEST(GifEncoder, NoLoopExtensionWhenAsked) {
   GifImageInfo image = Screen(8, 8);
   image.loopExtension = 0;
   GifEncoder encoder;
   ASSERT_EQ(encoder.Create(image), GifStatus::Ok);
-  const std::string path = Output("no-frames.gif");
+  ASSERT_EQ(encoder.AddFrame(GifFrameInfo{}, BmpFileImage(Solid(8, 8, qRgb(1, 2, 3)))), GifStatus::Ok);
+  const std::string path = Output("no-loop.gif");
   ASSERT_EQ(encoder.SaveToFile(path), GifStatus::Ok);
-  // giflib's slurp refuses a file without frames: walk its records instead.
   int error = 0;
   const std::unique_ptr<GifFileType, Slurped::Close> gif(DGifOpenFileName(path.c_str(), &error));
   ASSERT_TRUE(gif);
-  EXPECT_EQ(gif->SWidth, 8);
-  GifRecordType type;
-  ASSERT_EQ(DGifGetRecordType(gif.get(), &type), GIF_OK);
-  EXPECT_EQ(type, TERMINATE_RECORD_TYPE);  // no loop extension, no comment, no frame
-  GifDecoder decoder;
-  EXPECT_EQ(decoder.Open(path), GifStatus::Ok);
-  EXPECT_EQ(decoder.GetImageInfo().frameCount, 0);
+  // Up to the frame, no application extension (the loop) and no comment.
+  for (GifRecordType type; DGifGetRecordType(gif.get(), &type) == GIF_OK && type == EXTENSION_RECORD_TYPE;) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    ASSERT_EQ(DGifGetExtension(gif.get(), &code, &block), GIF_OK);
+    EXPECT_NE(code, APPLICATION_EXT_FUNC_CODE);
+    EXPECT_NE(code, COMMENT_EXT_FUNC_CODE);
+    while (block) ASSERT_EQ(DGifGetExtensionNext(gif.get(), &block), GIF_OK);
+  }
 }
 
 TEST(GifEncoder, RefusesWhatItCannotDo) {

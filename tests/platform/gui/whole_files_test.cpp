@@ -47,6 +47,47 @@ TEST_F(GuiFiles, FailuresAreReportedAndLeaveNothingHalfWritten) {
   EXPECT_EQ(ReadWholeFile(path), (ByteArray{7, 7, 7}));
 }
 
+// Only regular files are read: a FIFO without a writer would block for ever, /dev/zero never ends.
+TEST_F(GuiFiles, OnlyRegularFilesAreRead) {
+  const Text fifo = PathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(WriteWholeFile(PathOf("empty"), {}));
+  struct Case {
+    Text path;
+    FileReadStatus status;
+  } const cases[] = {
+      {PathOf("empty"), FileReadStatus::Ok},
+      {PathOf("missing"), FileReadStatus::Missing},
+      {Text(), FileReadStatus::Missing},
+      {fifo, FileReadStatus::NotRegular},
+      {"/dev/zero", FileReadStatus::NotRegular},
+      {QStringToAnsi(dir_.path()), FileReadStatus::NotRegular},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckReadableFile(c.path), c.status) << c.path;
+    EXPECT_TRUE(ReadWholeFile(c.path).empty()) << c.path;
+  }
+}
+
+// A link at the path is replaced by the new file; what it points at, present or not, is never
+// written.
+TEST_F(GuiFiles, WritingReplacesALinkAndNeverWritesThroughIt) {
+  const Text other = PathOf("other");
+  ASSERT_TRUE(WriteWholeFile(other, {'o', 't', 'h', 'e', 'r'}));
+  for (const Text& pointsAt : {other, PathOf("dangling-target")}) {
+    const Text link = PathOf("QQ空间素材.gif");
+    QFile::remove(AnsiToQString(link));
+    ASSERT_TRUE(QFile::link(AnsiToQString(pointsAt), AnsiToQString(link)));
+    EXPECT_TRUE(WriteWholeFile(link, {1, 2, 3}));
+    EXPECT_FALSE(QFileInfo(AnsiToQString(link)).isSymLink());
+    EXPECT_EQ(ReadWholeFile(link), (ByteArray{1, 2, 3}));
+  }
+  EXPECT_EQ(ReadWholeFile(other), (ByteArray{'o', 't', 'h', 'e', 'r'}));
+  EXPECT_FALSE(FileExists(PathOf("dangling-target")));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2)
+      << "no temporary file is left";
+}
+
 TEST_F(GuiFiles, ReadOnlyAttributeClearsTheWriteBitsAndHiddenChangesNothing) {
   const Text path = PathOf("SkinH_EL.dll");
   ASSERT_TRUE(WriteWholeFile(path, {1}));

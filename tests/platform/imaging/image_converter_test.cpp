@@ -10,11 +10,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <climits>
-#include <csignal>
 
-#include <sys/resource.h>
 
 #include "platform/win32/code_pages.h"
+#include "support/file_size_cap.h"
 
 namespace {
 
@@ -42,28 +41,6 @@ std::vector<int> QuantisationValues(const QByteArray& jpeg) {
   }
   return values;
 }
-
-// Caps the size of any file this process writes, so that writing fails part-way even for root.
-class FileSizeCap {
- public:
-  explicit FileSizeCap(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit cap = old_;
-    cap.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &cap);
-  }
-  ~FileSizeCap() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeCap(const FileSizeCap&) = delete;
-  FileSizeCap& operator=(const FileSizeCap&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = SIG_DFL;
-};
 
 class ImageConverter : public ::testing::Test {
  protected:
@@ -184,6 +161,22 @@ TEST_F(ImageConverter, FailsWhereTheTargetCannotBeWritten) {
   EXPECT_TRUE(QFileInfo(Local("folder.jpg")).isDir());
   EXPECT_FALSE(ConvertImageFile(Path("picture.png"), Path("picture.png/out.jpg"), false, 101, true, 0));
   EXPECT_FALSE(ConvertImageFile(Path("picture.png"), Path("no/such/folder/out.jpg"), false, 101, true, 0));
+}
+
+// The target is a link: the link is replaced, what it points at (present or not) never written.
+TEST_F(ImageConverter, ALinkAsTargetIsReplacedNotWrittenThrough) {
+  WritePicture("picture.png", "PNG");
+  WritePicture("other.png", "PNG", 8, 8);
+  const QByteArray other = ReadBytes("other.png");
+  for (const char* pointsAt : {"other.png", "dangling.jpg"}) {
+    QFile::remove(Local("QQ空间素材.jpg"));
+    ASSERT_TRUE(QFile::link(Local(pointsAt), Local("QQ空间素材.jpg")));
+    EXPECT_TRUE(ConvertImageFile(Path("picture.png"), Path("QQ空间素材.jpg"), false, 101, true, 0));
+    EXPECT_FALSE(QFileInfo(Local("QQ空间素材.jpg")).isSymLink());
+    EXPECT_TRUE(ReadBytes("QQ空间素材.jpg").startsWith("\xFF\xD8\xFF"));
+  }
+  EXPECT_EQ(ReadBytes("other.png"), other);
+  EXPECT_FALSE(QFileInfo::exists(Local("dangling.jpg")));
 }
 
 TEST_F(ImageConverter, WriteFailingPartWayLeavesTheTargetAsItWas) {

@@ -6,9 +6,13 @@
 #include <cstring>
 #include <functional>
 
+#include <QImageWriter>
+
 #include "platform/imaging/image_loading.h"
 #include "platform/win32/types.h"
 #include "support/encoded_image.h"
+#include "support/exact_bytes.h"
+#include "support/fifo.h"
 
 namespace {
 
@@ -211,6 +215,91 @@ TEST(DecodeImageFile, NamesDoNotDecideAndOnlyRegularFilesAreRead) {
   EXPECT_TRUE(DecodeImageFile(dir + "/missing.png").isNull());
   EXPECT_TRUE(DecodeImageFile(dir).isNull());
   EXPECT_TRUE(DecodeImageFile("/dev/zero").isNull());
+}
+
+// A small progressive JPEG by Qt, its segments before the end marker kept, with `extra` empty
+// scans inserted before its end: copies of its first scan's header with no data behind them.
+ByteArray JpegWithExtraScans(int extra, const ByteArray& comment = {}) {
+  QImage photo(16, 16, QImage::Format_RGB32);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) photo.setPixel(x, y, qRgb(x * 16, y * 16, 128));
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "JPEG");
+  writer.setProgressiveScanWrite(true);
+  EXPECT_TRUE(writer.write(photo));
+  const ByteArray jpeg(data.begin(), data.end());
+  std::size_t sos = 2;  // walks the segments up to the first scan
+  while (jpeg.at(sos + 1) != 0xDA) sos += 2 + static_cast<std::size_t>(jpeg.at(sos + 2) << 8 | jpeg.at(sos + 3));
+  const ByteArray emptyScan(jpeg.begin() + static_cast<long>(sos),
+                            jpeg.begin() + static_cast<long>(sos + 2 + (jpeg[sos + 2] << 8 | jpeg[sos + 3])));
+  ByteArray out(jpeg.begin(), jpeg.begin() + 2);
+  if (!comment.empty()) {
+    const std::size_t length = comment.size() + 2;
+    out.insert(out.end(), {0xFF, 0xFE, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
+    out.insert(out.end(), comment.begin(), comment.end());
+  }
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end() - 2);
+  for (int i = 0; i < extra; ++i) out.insert(out.end(), emptyScan.begin(), emptyScan.end());
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+// Each scan costs the decoder a pass over the whole picture: a file of thousands of them is a
+// picture that cannot be read, refused before Qt's reader starts.
+TEST(DecodeImage, JpegsWithMoreScansThanAnyEncoderWritesAreRefused) {
+  ByteArray markerBytes;  // what looks like scan markers inside a comment segment does not count
+  for (int i = 0; i < 3000; ++i) markerBytes.insert(markerBytes.end(), {0xFF, 0xDA});
+  struct Case {
+    const char* name;
+    ByteArray jpeg;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"as Qt writes it", JpegWithExtraScans(0), true},
+      {"twenty empty scans more", JpegWithExtraScans(20), true},
+      {"scan markers inside a comment", JpegWithExtraScans(0, markerBytes), true},
+      {"five thousand empty scans", JpegWithExtraScans(5000), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExactBytes jpeg(c.jpeg);
+    const QImage image = DecodeImage(jpeg.data(), jpeg.size());
+    if (c.decodes) {
+      EXPECT_EQ(image.size(), QSize(16, 16));
+    } else {
+      EXPECT_TRUE(image.isNull());
+    }
+  }
+}
+
+TEST(DecodeImageFile, ANamedPipeIsRefusedAtOnce) {
+  const std::string fifo = MARVOLI_TEST_OUTPUT "/decode-image-file.fifo";
+  QDir().mkpath(MARVOLI_TEST_OUTPUT);
+  ASSERT_TRUE(MakeFifo(fifo));
+  QImage image(1, 1, QImage::Format_RGB32);
+  EXPECT_TRUE(ReturnsWithoutAWriter(fifo, [&] { image = DecodeImageFile(QString::fromStdString(fifo)); }));
+  EXPECT_TRUE(image.isNull());
+}
+
+// The kept files, crashers found by fuzzing the whole entry point included: a defined result,
+// nothing read outside the file.
+TEST(DecodeImage, EveryKeptFileGivesADefinedResult) {
+  for (const char* folder : {"/image/", "/bmp/", "/gif/"}) {
+    const QString path = QString(MARVOLI_FIXTURES) + folder;
+    const QStringList names = QDir(path).entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty()) << folder;
+    for (const QString& name : names) {
+      SCOPED_TRACE((folder + name).toStdString());
+      const ExactBytes bytes = ExactBytes::FromFile(path + name);
+      const QImage image = DecodeImage(bytes.data(), bytes.size());
+      if (!image.isNull()) {
+        EXPECT_GT(image.width(), 0);
+        EXPECT_GT(image.height(), 0);
+      }
+    }
+  }
 }
 
 }  // namespace
