@@ -342,8 +342,9 @@ TEST(GifEncoder, ChosenColoursStayExactAndTheStillPanelStaysStill) {
       bool still = true;
       for (int n = 0; n < kFrames; ++n) {
         for (const QRgb colour : chosen) {
-          if (composed[n].pixel(x, y) == colour)
+          if (composed[n].pixel(x, y) == colour) {
             ASSERT_EQ(written[n].pixel(x, y), colour) << "frame " << n << " at " << x << "," << y;
+          }
         }
         still = still && composed[n].pixel(x, y) == composed[0].pixel(x, y);
       }
