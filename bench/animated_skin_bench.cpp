@@ -114,7 +114,8 @@ Quality Measure(const Text& gifPath, const Text& material, const ProfileForm& fo
     const QImage frame = written.read().convertToFormat(QImage::Format_RGB32);
     const QImage reference = DecodeImage(bytes.data(), bytes.size()).convertToFormat(QImage::Format_RGB32);
     sum += Psnr(frame, reference);
-    if (frame.size() == reference.size()) CountStillAndExact(frame, reference, lastWritten, lastReference, colours, quality);
+    if (frame.size() == reference.size())
+      CountStillAndExact(frame, reference, lastWritten, lastReference, colours, quality);
     lastWritten = frame;
     lastReference = reference;
     ++quality.frames;

@@ -86,6 +86,7 @@ class Neighbours {
 class ExactColours {
  public:
   ExactColours(const std::vector<QRgb>& colours, std::size_t count) {
+    count = std::min({count, colours.size(), kMaxExact});  // the table keeps free slots
     for (std::size_t i = 0; i < count; ++i) {
       std::size_t slot = Slot(colours[i]);
       while (keys_[slot] != 0) slot = (slot + 1) % kSlots;
@@ -437,9 +438,10 @@ SharedPalette ChooseSharedPalette(const QImage& first, const QImage& second) {
   if (budget <= shared.exactCount) return shared;
   const ExactColours exact(shared.colours, shared.exactCount);
   int width = 0, height = 0;
-  const std::vector<liq_color> sample = Sample(
-      rgb, neighbours, [&](QRgb p, const Neighbours::Row& around, int x, int) { return around.Still(x, p) && exact.Find(p) < 0; },
-      width, height);
+  auto stillOther = [&](QRgb p, const Neighbours::Row& around, int x, int) {
+    return around.Still(x, p) && exact.Find(p) < 0;
+  };
+  const std::vector<liq_color> sample = Sample(rgb, neighbours, stillOther, width, height);
   std::vector<QRgb> chosen;
   if (width > 0 && ChoosePalette(sample, width, height, static_cast<int>(budget), shared.colours, chosen))
     AppendChosen(shared.colours, shared.exactCount, chosen, budget);
@@ -458,9 +460,8 @@ QuantisedImage QuantiseFrame(const QImage& image, const QImage& before, const QI
   SharedMapping mapping(fitting, rgb, neighbours);
   // The frame's own colours are chosen for the pixels that it does not map to shared colours.
   int width = 0, height = 0;
-  const std::vector<liq_color> sample = Sample(
-      rgb, neighbours, [&](QRgb p, const Neighbours::Row& around, int x, int y) { return mapping(p, around, x, y) < 0; }, width,
-      height);
+  auto own = [&](QRgb p, const Neighbours::Row& around, int x, int y) { return mapping(p, around, x, y) < 0; };
+  const std::vector<liq_color> sample = Sample(rgb, neighbours, own, width, height);
   std::vector<QRgb> palette = fitting.colours;
   std::vector<QRgb> chosen;
   if (width > 0) {
