@@ -8,7 +8,7 @@ void ApplyWindowTheme(int n);
 
 // Writes the built-in theme library as "SkinH_EL.dll" into the program's folder when no file of
 // that name is there. An existing file is never touched, and no file is ever loaded: the theme is
-// attached through the library this program carries (platform/theme_library.h).
+// attached through the library this program carries (mainwindow/theme_binding.h).
 void EnsureThemeLibrary();
 
 // EnsureThemeLibrary for a given folder (no trailing separator).

@@ -1,5 +1,7 @@
 // Writes GIF89a animations with giflib. Each frame is reduced to its own palette and compressed
-// on a worker thread as soon as it is added; the encoder keeps only the compressed data, and
+// on a worker thread once the frame after it is added (the pixels that stay the same from one
+// frame to the next are mapped alike, see platform/imaging/quantiser.h, and the colours that all frames
+// share are chosen from the first two); the encoder keeps only the compressed data, and
 // SaveToFile writes it out in order through giflib's raw-code calls. The compressed data waits in
 // an unnamed temporary file (in memory only when there is none), so that an animation's memory
 // does not grow with its length.
@@ -11,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -63,14 +67,20 @@ struct FrameJob {
   size_t index = 0;
   QImage picture;  // already cut to the frame's size
   float dithering = 0;
+  QImage before, after;  // the neighbouring frames' pictures where they have the same place, or null
+  std::shared_ptr<const SharedPalette> shared;
 };
+
+bool SamePlace(const GifFrameInfo& a, const GifFrameInfo& b) {
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
 
 // Quantises the picture and compresses it with giflib into memory, keeping the code blocks that
 // follow the image descriptor and the code size byte.
-bool Encode(const QImage& picture, float dithering, EncodedFrame& frame) {
+bool Encode(const FrameJob& job, EncodedFrame& frame) {
   QuantiseOptions options;
-  options.dithering = dithering;
-  const QuantisedImage quantised = QuantiseToPalette(picture, options);
+  options.dithering = job.dithering;
+  const QuantisedImage quantised = QuantiseFrame(job.picture, job.before, job.after, *job.shared, options);
   ByteArray file;
   std::size_t codeStart = 0;
   if (quantised.isNull() || !WriteOneFrameGif(quantised, &file, &codeStart) || file.size() < codeStart + 2)
@@ -119,6 +129,9 @@ struct GifEncoderState {
   std::condition_variable changed;
   std::deque<FrameJob> queue;
   std::vector<EncodedFrame> frames;
+  // The last frame added waits here for the next one (or SaveToFile) before it is queued.
+  std::optional<FrameJob> waiting;
+  std::shared_ptr<const SharedPalette> shared;  // chosen when the first frame is queued
   SpillFile spill;  // made with the workers, at the first frame
   int busy = 0;
   bool stopping = false;
@@ -144,8 +157,8 @@ struct GifEncoderState {
       EncodedFrame encoded;
       encoded.placement = frames[job.index].placement;
       lock.unlock();
-      encoded.ok = Encode(job.picture, job.dithering, encoded);
-      job.picture = QImage();
+      encoded.ok = Encode(job, encoded);
+      job.picture = job.before = job.after = QImage();  // memory holds only pictures still needed
       lock.lock();
       if (encoded.ok) Spill(spill.get(), encoded);
       encoded.done = true;
@@ -153,6 +166,24 @@ struct GifEncoderState {
       --busy;
       changed.notify_all();
     }
+  }
+
+  // Queues the waiting frame, after as the frame after it (null for none), once the queue has
+  // room: the pictures waiting are what memory holds beyond the compressed frames.
+  void QueueWaiting(std::unique_lock<std::mutex>& lock, const QImage& after) {
+    if (!waiting) return;
+    FrameJob job = std::move(*waiting);
+    waiting.reset();
+    job.after = after;
+    if (!shared) {
+      lock.unlock();  // the workers go on meanwhile
+      shared = std::make_shared<const SharedPalette>(ChooseSharedPalette(job.picture, after));
+      lock.lock();
+    }
+    job.shared = shared;
+    changed.wait(lock, [&] { return queue.size() < workers.size(); });
+    queue.push_back(std::move(job));
+    changed.notify_all();
   }
 
   // One worker per core but one, for the caller drawing the next frame meanwhile; at most four.
@@ -196,17 +227,19 @@ GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, float dithering, const 
   placeholder.placement.disposal = info.disposal <= DISPOSE_PREVIOUS ? info.disposal : DISPOSAL_UNSPECIFIED;
   // A frame of the whole picture shares the decoded pixels instead of copying them.
   const bool whole = width == decoded.width() && height == decoded.height();
-  FrameJob job{0, whole ? decoded : decoded.copy(0, 0, width, height), dithering};
+  FrameJob job;
+  job.picture = (whole ? decoded : decoded.copy(0, 0, width, height)).convertToFormat(QImage::Format_RGB32);
+  job.dithering = dithering;
   if (job.picture.isNull()) return GifStatus::InvalidParameter;
 
   s.StartWorkers();
   std::unique_lock lock(s.mutex);
-  // A bounded queue: the pictures waiting are what memory holds beyond the compressed frames.
-  s.changed.wait(lock, [&] { return s.queue.size() < s.workers.size(); });
+  const bool neighbours = s.waiting && SamePlace(s.frames.back().placement, placeholder.placement);
+  if (neighbours) job.before = s.waiting->picture;
+  s.QueueWaiting(lock, neighbours ? job.picture : QImage());
   job.index = s.frames.size();
   s.frames.push_back(std::move(placeholder));
-  s.queue.push_back(std::move(job));
-  s.changed.notify_all();
+  s.waiting = std::move(job);
   return GifStatus::Ok;
 }
 
@@ -214,6 +247,7 @@ GifStatus GifEncoder::SaveToFile(const Text& path) {
   GifEncoderState& s = *state_;
   if (!s.created) return GifStatus::WrongState;
   std::unique_lock lock(s.mutex);
+  s.QueueWaiting(lock, QImage());
   s.changed.wait(lock, [&] { return s.queue.empty() && s.busy == 0; });
   if (std::any_of(s.frames.begin(), s.frames.end(), [](const EncodedFrame& f) { return !f.ok; }))
     return GifStatus::WriteFailed;

@@ -99,8 +99,10 @@ class GifEncoder {
   // its top-left part of info.width x info.height (0: the picture's size), cut to the logical
   // screen, becomes the frame, moved left and up as far as needed to lie inside the screen.
   // The delay and disposal come from info; the frame gets its own palette of up to 256 colours,
-  // dithered to the given strength (0 to 1; the two-argument form uses QuantiseOptions' default).
-  // The encoder keeps only the compressed frame.
+  // dithered to the given strength (0 to 1; the two-argument form uses QuantiseOptions' default),
+  // which opens with colours all frames share: a text colour stays exact, and a pixel equal in two
+  // consecutive frames of the same place is written alike in both (platform/imaging/quantiser.h). The
+  // encoder keeps only the compressed frame.
   GifStatus AddFrame(const GifFrameInfo& info, const ByteArray& picture);
   GifStatus AddFrame(const GifFrameInfo& info, float dithering, const ByteArray& picture);
   // Writes the frames added so far to path, through a temporary file renamed into place (a

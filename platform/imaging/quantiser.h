@@ -2,8 +2,15 @@
 // Colour reduction for palette formats (GIF): libimagequant chooses the palette from a sample of
 // the picture, and a fast nearest-colour map with Floyd-Steinberg error diffusion assigns the
 // pixels. Alpha is ignored: every pixel is taken as opaque.
+//
+// Frames of an animation share part of their palettes, so that what does not move looks the same
+// in every frame: colours that fill flat areas (text strokes, panels) are kept exactly wherever
+// they occur, and a pixel equal to the same pixel in the frame before or after is mapped without
+// error diffusion to the nearest shared colour, which gives equal pixels equal colours in both.
 #include <QImage>
+#include <QSize>
 #include <QRgb>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,5 +31,29 @@ struct QuantisedImage {
   bool isNull() const { return palette.empty(); }
 };
 
-// A null result for a null image or a quantiser failure.
+// The colours that every frame of an animation holds first in its palette, in this order: the
+// exact colours (each pixel of one of them is written as that colour, not dithered), then the
+// colours of the still parts.
+struct SharedPalette {
+  std::vector<QRgb> colours;  // opaque, at most 192
+  std::size_t exactCount = 0;
+  // Where the colours of the still parts were chosen for: 1 for each pixel of a first frame of
+  // size x size that was still there. Such a pixel, when still, always takes a shared colour.
+  QSize size;
+  std::vector<std::uint8_t> chosenFor;
+};
+
+// The shared colours of an animation, from its first two frames (second may be null, or of
+// another size: then the first frame alone gives its flat colours and no still part). The still
+// parts are the pixels equal in both; their frequent flat colours become exact colours and the
+// rest of them get colours in proportion to their share of the picture.
+SharedPalette ChooseSharedPalette(const QImage& first, const QImage& second);
+
+// One frame: pixels equal to the same pixel of before or after (either may be null; a picture of
+// another size counts as null) are still. The palette is shared's colours followed by colours
+// chosen for the rest of the frame. A null result for a null image or a quantiser failure.
+QuantisedImage QuantiseFrame(const QImage& image, const QImage& before, const QImage& after,
+                             const SharedPalette& shared, const QuantiseOptions& options = {});
+
+// A picture on its own: QuantiseFrame without neighbours or shared colours.
 QuantisedImage QuantiseToPalette(const QImage& image, const QuantiseOptions& options = {});

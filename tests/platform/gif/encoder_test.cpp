@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "platform/gif/gif.h"
 #include "support/bmp_file_image.h"
@@ -300,6 +303,79 @@ TEST(GifEncoder, ManyFramesComeOutInOrder) {
   ASSERT_TRUE(slurped.gif);
   ASSERT_EQ(slurped.gif->ImageCount, 40);
   for (int i = 0; i < 40; ++i) EXPECT_EQ(slurped.Control(i).DelayTime, i) << i;
+}
+
+// A small animated skin: a moving photo-like background under a fixed opaque panel that holds
+// texts in saturated colours, with one text straight on the background. Read back by Qt.
+TEST(GifEncoder, ChosenColoursStayExactAndTheStillPanelStaysStill) {
+  constexpr int kWidth = 480, kHeight = 300, kFrames = 5;
+  const QRgb chosen[] = {qRgb(255, 0, 0), qRgb(128, 0, 255), qRgb(0, 128, 0), qRgb(0, 0, 128), qRgb(0, 0, 0),
+                         qRgb(255, 0, 255)};
+  const QRect panel(40, 40, 300, 200);
+  std::vector<QImage> composed;
+  GifEncoder encoder;
+  ASSERT_EQ(encoder.Create(Screen(kWidth, kHeight)), GifStatus::Ok);
+  for (int n = 0; n < kFrames; ++n) {
+    QImage frame = PhotoLikeFrame(kWidth, kHeight, 3 + 5 * n);
+    QPainter painter(&frame);
+    QLinearGradient shade(panel.topLeft(), panel.bottomLeft());
+    shade.setColorAt(0, QColor(70, 140, 230));
+    shade.setColorAt(0.15, QColor(235, 242, 250));
+    shade.setColorAt(1, QColor(250, 250, 252));
+    painter.fillRect(panel, shade);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(QPoint(60, 150), PhotoLikeMaterial(60, 60, 9));  // a portrait
+    QFont font("Noto Sans CJK SC");
+    font.setPixelSize(13);
+    for (int i = 0; i < 5; ++i) {
+      font.setBold(i % 2 == 0);
+      painter.setFont(font);
+      painter.setPen(QColor(chosen[i]));
+      painter.drawText(QPoint(150, 70 + 28 * i), QString::fromUtf8(i == 3 ? "男" : "星光下的旅人 24 O型"));
+    }
+    font.setPixelSize(16);
+    painter.setFont(font);
+    painter.setPen(QColor(chosen[5]));
+    painter.drawText(QPoint(360, 270), QString::fromUtf8("杭州"));
+    painter.end();
+    composed.push_back(frame);
+    GifFrameInfo info;
+    info.disposal = 2;
+    ASSERT_EQ(encoder.AddFrame(info, BmpFileImage(frame)), GifStatus::Ok);
+  }
+  const std::string path = Output("still-panel.gif");
+  ASSERT_EQ(encoder.SaveToFile(path), GifStatus::Ok);
+
+  QImageReader qt(QString::fromStdString(path));
+  std::vector<QImage> written;
+  for (int n = 0; n < kFrames; ++n) written.push_back(qt.read().convertToFormat(QImage::Format_RGB32));
+  ASSERT_FALSE(written.back().isNull());
+  long stillPixels = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      bool still = true;
+      for (int n = 0; n < kFrames; ++n) {
+        for (const QRgb colour : chosen) {
+          if (composed[n].pixel(x, y) == colour) {
+            ASSERT_EQ(written[n].pixel(x, y), colour) << "frame " << n << " at " << x << "," << y;
+          }
+        }
+        still = still && composed[n].pixel(x, y) == composed[0].pixel(x, y);
+      }
+      if (!still || !panel.contains(x, y)) continue;
+      ++stillPixels;
+      for (int n = 1; n < kFrames; ++n) ASSERT_EQ(written[n].pixel(x, y), written[0].pixel(x, y)) << x << "," << y;
+    }
+  EXPECT_EQ(stillPixels, panel.width() * panel.height());
+  // Every chosen colour is there to be kept, and the moving background keeps its look.
+  for (const QRgb colour : chosen) {
+    int count = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) count += composed[0].pixel(x, y) == colour;
+    EXPECT_GT(count, 10) << std::hex << colour;
+  }
+  const QRect background(panel.right() + 1, 0, kWidth - panel.right() - 1, kHeight / 2);
+  for (int n = 0; n < kFrames; ++n) EXPECT_GT(Psnr(written[n].copy(background), composed[n].copy(background)), 33.0) << n;
 }
 
 }  // namespace
