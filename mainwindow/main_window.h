@@ -23,7 +23,7 @@ class MainWindow final : public QWidget, public ProfileForm {
   void SetPicture(ByteArray&& imageBytes) override;
 
   // The picture of 图片框1: exactly the image bytes last set.
-  ByteArray ReadPicture() const { return 图片框1.Picture(); }
+  const ByteArray& ReadPicture() const { return 图片框1.Picture(); }
   // Static mode while 单选框1 is selected, animated mode while 单选框2 is.
   bool IsStaticMode() const { return 单选框1.isChecked(); }
 

@@ -82,7 +82,7 @@ void MainWindow::OnGenerateStaticClicked() {
   if (!CheckProfileForm()) return;
   ComposeStaticSkin();
   const Text path = OutputPath(kStaticOutput);
-  const ByteArray picture = ReadPicture();
+  const ByteArray& picture = ReadPicture();  // read where it lies: a skin is megabytes
   // The PNG data written first becomes a real JPEG file in place.
   const char* failure = picture.empty()                                        ? kNoPicture
                         : ConvertImageBytes(picture, 5, path) != 1             ? kNotWritten
@@ -95,7 +95,7 @@ void MainWindow::OnGenerateAnimatedClicked() {
   if (!CheckProfileForm()) return;
   ComposeAnimatedSkin();
   const Text path = OutputPath(kAnimatedOutput);
-  const ByteArray picture = ReadPicture();
+  const ByteArray& picture = ReadPicture();  // read where it lies: a skin is megabytes
   const char* failure = picture.empty()                  ? kNoPicture
                         : !WriteWholeFile(path, picture) ? kNotWritten
                                                          : nullptr;

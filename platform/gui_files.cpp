@@ -25,11 +25,11 @@ ByteArray ReadWholeFile(const Text& path) {
   return bytes;
 }
 
-bool WriteWholeFile(const Text& path, const ByteArray& bytes) {
+bool WriteWholeFile(const Text& path, const std::uint8_t* bytes, std::size_t length) {
   QSaveFile file(AnsiToQString(path));
   if (!file.open(QIODevice::WriteOnly)) return false;
-  const auto size = static_cast<qint64>(bytes.size());
-  if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size) {
+  const auto size = static_cast<qint64>(length);
+  if (file.write(reinterpret_cast<const char*>(bytes), size) != size) {
     file.cancelWriting();
     return false;
   }

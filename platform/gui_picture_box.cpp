@@ -49,7 +49,7 @@ void GuiPictureBox::SetPicture(ByteArray&& imageBytes) {
   update();
 }
 
-ByteArray GuiPictureBox::Picture() const { return bytes_; }
+const ByteArray& GuiPictureBox::Picture() const { return bytes_; }
 
 QImage GuiPictureBox::ShownImage() const { return movie_ ? movie_->currentImage() : still_; }
 
