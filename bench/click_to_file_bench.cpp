@@ -9,7 +9,7 @@
 // (before and after a change, in the same rounds). The window's runs write their files into this
 // program's folder, as the program writes into its own.
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -58,9 +58,9 @@ void FillWindow(MainWindow& window, const Text& material) {
 
 // Lets the shown window's event loop run for a while, as it does before any user can click.
 void IdleFor(int ms) {
-  QElapsedTimer idle;
-  idle.start();
-  while (idle.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, ms);
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 double ElapsedMs(std::chrono::steady_clock::time_point start) {

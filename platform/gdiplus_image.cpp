@@ -1,5 +1,6 @@
 #include <QFileInfo>
 
+#include "platform/decode_cache.h"
 #include "platform/gdiplus_internal.h"
 #include "platform/hglobal_internal.h"
 #include "platform/image_loading.h"
@@ -47,7 +48,8 @@ GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image) {
     data = bytes.data();
     size = bytes.size();
   }
-  QImage decoded = DecodeImage(data, size);
+  // The same artwork is decoded once and shared, not decoded again for every frame and skin.
+  QImage decoded = DecodeImageCached(data, size);
   if (decoded.isNull()) return UnknownImageFormat;
   *image = new GpImage(std::move(decoded));
   return Ok;

@@ -155,12 +155,13 @@ struct GifEncoderState {
     }
   }
 
-  // One worker per core but one, for the caller drawing the next frame meanwhile; at most four.
+  // One worker per core but one, for the caller drawing the next frame meanwhile, so that the
+  // drawing stays the only serial part.
   void StartWorkers() {
     if (!workers.empty()) return;
     spill.reset(std::tmpfile());
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    const int count = std::clamp(cores - 1, 1, 4);
+    const int count = std::max(cores - 1, 1);
     for (int i = 0; i < count; ++i) workers.emplace_back([this] { Work(); });
   }
 };

@@ -1,5 +1,7 @@
 #include "platform/gui_app.h"
 
+#include "platform/process_memory.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QStyleFactory>
@@ -14,6 +16,7 @@ constexpr int kUiFontPixels = 12;
 }  // namespace
 
 GuiApplication::GuiApplication() : application_(std::make_unique<QApplication>(argc_, argv_)) {
+  KeepPictureBuffersForReuse();
   ApplyProgramLook();
 }
 
