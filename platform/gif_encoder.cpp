@@ -203,7 +203,8 @@ GifStatus GifEncoder::AddFrame(const GifFrameInfo& info, float dithering, const 
   s.StartWorkers();
   std::unique_lock lock(s.mutex);
   // A bounded queue: the pictures waiting are what memory holds beyond the compressed frames.
-  s.changed.wait(lock, [&] { return s.queue.size() < s.workers.size(); });
+  // One waiting is enough to keep the workers fed, since the drawing is faster than a worker.
+  s.changed.wait(lock, [&] { return s.queue.empty(); });
   job.index = s.frames.size();
   s.frames.push_back(std::move(placeholder));
   s.queue.push_back(std::move(job));

@@ -12,11 +12,14 @@ namespace {
 // buffer is a fresh mapping whose pages fault in one by one; up to this size they come from the
 // heap. Larger pictures (a huge material) are still mapped and given back at once.
 constexpr int kHeapUpTo = 32 << 20;
-// Free memory at the top of the heap kept for reuse: a still skin's working set, with room.
-constexpr int kKeepFree = 64 << 20;
-// What the first skin is given in place: several picture buffers' worth, one step at a time.
+// Free memory at the top of a heap kept for reuse: most of a still skin's working set. More only
+// raised the peak (the encoder's threads each keep a heap of their own).
+constexpr int kKeepFree = 32 << 20;
+// What the first skin is given in place, one step at a time: the buffers a still skin makes
+// after the canvas (the material, the file image, the decoded copy, the PNG). More raised the
+// peak without making the first skin faster.
 constexpr std::size_t kPrefaultStep = std::size_t{8} << 20;
-constexpr int kPrefaultSteps = 6;
+constexpr int kPrefaultSteps = 3;
 
 std::vector<void*> g_prefaulted;
 bool g_prefaultDone = false;
