@@ -6,7 +6,6 @@
 #include <QImageReader>
 
 #include "platform/bmp_reader.h"
-#include "platform/image_format_hint.h"
 
 QImage DecodeImage(const std::uint8_t* data, std::size_t size) {
   if (data == nullptr || size == 0) return QImage();
@@ -16,7 +15,7 @@ QImage DecodeImage(const std::uint8_t* data, std::size_t size) {
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::ReadOnly)) return QImage();
   // The format comes from the content alone; Qt's allocation limit stays in force.
-  QImageReader reader(&buffer, ImageFormatHint(data, size));
+  QImageReader reader(&buffer);
   return reader.read();
 }
 
