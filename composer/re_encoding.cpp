@@ -118,14 +118,12 @@ StreamOwner OpenInputStream(const ByteArray& bytes) {
   return StreamOwner(stream);
 }
 
-}  // namespace
-
-int ConvertImageBytes(const ByteArray& imageBytes, int encoderNumber, const Text& outputPath,
-                      ByteArray& outputBytes) {
+// outputBytes: null when the caller does not want the encoded bytes back, which then are not
+// copied out of the stream at all (a still skin's PNG is megabytes).
+int Convert(const ByteArray& imageBytes, int encoderNumber, const Text& outputPath, ByteArray* outputBytes) {
   // Declared so that they end in this order: the output block unlocked, the image disposed, the
   // nested instance shut down, the input stream released (freeing the input block), the output
-  // stream released (freeing the output block), the encoded bytes freed.
-  ByteArray encoded;
+  // stream released (freeing the output block).
   StreamOwner outputStream;
   StreamOwner inputStream;
   ImagingSession session;
@@ -151,15 +149,22 @@ int ConvertImageBytes(const ByteArray& imageBytes, int encoderNumber, const Text
   // The block can be larger than what was written; only the stream's own size counts.
   STATSTG stat{};
   if (outputStream->Stat(&stat, STATFLAG_NONAME) != S_OK) return 0;
-  encoded.assign(lock.address(), lock.address() + stat.cbSize);
+  const std::uint8_t* encoded = lock.address();
+  const auto size = static_cast<std::size_t>(stat.cbSize);
   // A blank path writes no file, but a path is used exactly as given. A file that cannot be
   // written is a failure: the caller would otherwise take the old file for the new one.
-  if (!TrimText(outputPath).empty() && !WriteWholeFile(outputPath, encoded)) return 0;
-  outputBytes = encoded;
+  if (!TrimText(outputPath).empty() && !WriteWholeFile(outputPath, encoded, size)) return 0;
+  if (outputBytes != nullptr) outputBytes->assign(encoded, encoded + size);
   return 1;
 }
 
+}  // namespace
+
+int ConvertImageBytes(const ByteArray& imageBytes, int encoderNumber, const Text& outputPath,
+                      ByteArray& outputBytes) {
+  return Convert(imageBytes, encoderNumber, outputPath, &outputBytes);
+}
+
 int ConvertImageBytes(const ByteArray& imageBytes, int encoderNumber, const Text& outputPath) {
-  ByteArray unused;
-  return ConvertImageBytes(imageBytes, encoderNumber, outputPath, unused);
+  return Convert(imageBytes, encoderNumber, outputPath, nullptr);
 }

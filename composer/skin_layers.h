@@ -43,3 +43,8 @@ void DrawOverlayAvatarAndTexts(HDC dc, const ProfileForm& form);
 // The profile texts alone, row by row: each with a brush and a font of its own, made and
 // deleted around it.
 void DrawProfileTexts(HDC dc, const ProfileForm& form);
+
+// Draws what every skin draws, with a sample text for the profile's: the overlay, and a text
+// in each size and style of the table, so that the first skin finds the overlay decoded and the
+// fonts loaded, as every later skin does.
+void WarmUpSkinLayers(HDC dc);

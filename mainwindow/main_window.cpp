@@ -4,6 +4,7 @@
 #include <array>
 
 #include "mainwindow/startup.h"
+#include "mainwindow/warm_up.h"
 #include "platform/win32/code_pages.h"
 
 namespace {
@@ -68,6 +69,7 @@ MainWindow::MainWindow()
   ConnectHandlers();
   SetProfileForm(this);
   OnMainWindowCreated(*this);
+  ScheduleWarmUp();  // runs once the shown window is idle
 }
 
 MainWindow::~MainWindow() { SetProfileForm(nullptr); }

@@ -1,10 +1,12 @@
 // Bitmaps from streams and the built-in image encoders (BMP, JPEG, GIF, TIFF, PNG), chosen by
 // class identifier. Each encoder makes the whole file in memory first and only then writes it
-// into the stream, so a failed encoding leaves the stream as it was.
+// into the stream, so a failed encoding leaves the stream as it was; PNG, which cannot fail once
+// it has room, writes straight into a memory stream.
 #include <QBuffer>
 #include <QImageWriter>
 
 #include "platform/gdiplus/internal.h"
+#include "platform/win32/hglobal_internal.h"
 #include "platform/imaging/png_writer.h"
 
 namespace {
@@ -87,6 +89,16 @@ GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* cls
     ByteArray file;
     if (GpStatus status = EncodeGif(pixels, &file); status != Ok) return status;
     return WriteToStream(stream, file.data(), file.size());
+  }
+  if (encoder->writer == Writer::Png) {
+    // Its size is known before a byte is written and nothing can fail once there is room:
+    // written straight into a memory stream, with no copy of the file on the way.
+    const std::size_t size = StoredPngSize(pixels);
+    if (size == 0) return OutOfMemory;
+    if (std::uint8_t* room = WriteInPlace(stream, size)) {
+      WriteStoredPng(pixels, room);
+      return Ok;
+    }
   }
   QByteArray file;
   if (encoder->writer == Writer::Png)

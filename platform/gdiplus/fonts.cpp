@@ -1,4 +1,7 @@
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <cmath>
 
 #include "platform/gdiplus/internal.h"
@@ -18,7 +21,7 @@ constexpr StandIn kStandIns[] = {
 
 // The installed family that name means, or the empty string. Matching is exact apart from
 // letter case: no substitution, no fallback.
-QString FindFamily(const QString& name) {
+QString LookUpFamily(const QString& name) {
   if (name.isEmpty()) return {};
   if (QFontDatabase::hasFamily(name)) return name;
   for (const StandIn& standIn : kStandIns) {
@@ -27,6 +30,21 @@ QString FindFamily(const QString& name) {
       return QString::fromLatin1(standIn.family);
   }
   return {};
+}
+
+// LookUpFamily's answers, asked once per name (a skin asks thirteen times for one family, and
+// again on every frame) until the installed fonts change.
+QString FindFamily(const QString& name) {
+  static QHash<QString, QString> answers;
+  static QPointer<QGuiApplication> watched;
+  if (qGuiApp != nullptr && watched != qGuiApp) {
+    watched = qGuiApp;
+    answers.clear();
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, [] { answers.clear(); });
+  }
+  auto it = answers.constFind(name);
+  if (it == answers.constEnd()) it = answers.insert(name, LookUpFamily(name));
+  return *it;
 }
 
 // The em size in pixels on a 96-dpi device, or a negative value for a unit fonts cannot take.

@@ -1,5 +1,6 @@
 #include <QFileInfo>
 
+#include "platform/imaging/decode_cache.h"
 #include "platform/gdiplus/internal.h"
 #include "platform/win32/hglobal_internal.h"
 #include "platform/imaging/image_loading.h"
@@ -47,7 +48,8 @@ GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image) {
     data = bytes.data();
     size = bytes.size();
   }
-  QImage decoded = DecodeImage(data, size);
+  // The same artwork is decoded once and shared, not decoded again for every frame and skin.
+  QImage decoded = DecodeImageCached(data, size);
   if (decoded.isNull()) return UnknownImageFormat;
   *image = new GpImage(std::move(decoded));
   return Ok;

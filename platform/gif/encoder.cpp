@@ -168,8 +168,9 @@ struct GifEncoderState {
     }
   }
 
-  // Queues the waiting frame, after as the frame after it (null for none), once the queue has
-  // room: the pictures waiting are what memory holds beyond the compressed frames.
+  // Queues the waiting frame, after as the frame after it (null for none), once the queue is
+  // empty: the pictures waiting are what memory holds beyond the compressed frames, and one
+  // queued is enough to keep the workers fed, since the drawing is faster than a worker.
   void QueueWaiting(std::unique_lock<std::mutex>& lock, const QImage& after) {
     if (!waiting) return;
     FrameJob job = std::move(*waiting);
@@ -181,17 +182,18 @@ struct GifEncoderState {
       lock.lock();
     }
     job.shared = shared;
-    changed.wait(lock, [&] { return queue.size() < workers.size(); });
+    changed.wait(lock, [&] { return queue.empty(); });
     queue.push_back(std::move(job));
     changed.notify_all();
   }
 
-  // One worker per core but one, for the caller drawing the next frame meanwhile; at most four.
+  // One worker per core but one, for the caller drawing the next frame meanwhile, so that the
+  // drawing stays the only serial part.
   void StartWorkers() {
     if (!workers.empty()) return;
     spill.reset(std::tmpfile());
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    const int count = std::clamp(cores - 1, 1, 4);
+    const int count = std::max(cores - 1, 1);
     for (int i = 0; i < count; ++i) workers.emplace_back([this] { Work(); });
   }
 };

@@ -1,5 +1,7 @@
 #include "platform/gui/app.h"
 
+#include "platform/win32/process_memory.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
@@ -18,6 +20,7 @@ constexpr int kUiFontPixels = 12;
 
 GuiApplication::GuiApplication() {
   std::signal(SIGXFSZ, SIG_IGN);
+  KeepPictureBuffersForReuse();
   application_ = std::make_unique<QApplication>(argc_, argv_);
   InstallQtTranslation();
   ApplyProgramLook();

@@ -19,7 +19,7 @@ class GuiPictureBox : public QWidget {
   // The box keeps its own copy of the bytes; given as an rvalue, it takes them over.
   void SetPicture(const ByteArray& imageBytes);
   void SetPicture(ByteArray&& imageBytes);
-  // A copy of the bytes last set; empty when the box holds no picture.
+  // The bytes last set, until the next picture is set; empty when the box holds no picture.
   const ByteArray& Picture() const;
   // The frame shown now; a null image when nothing is shown.
   QImage ShownImage() const;

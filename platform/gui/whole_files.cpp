@@ -38,8 +38,8 @@ ByteArray ReadWholeFile(const Text& path) {
   return bytes;
 }
 
-bool WriteWholeFile(const Text& path, const ByteArray& bytes) {
-  return ReplaceFile(AnsiToQString(path), bytes.data(), bytes.size()) == 0;
+bool WriteWholeFile(const Text& path, const std::uint8_t* bytes, std::size_t size) {
+  return ReplaceFile(AnsiToQString(path), bytes, size) == 0;
 }
 
 bool RemoveFile(const Text& path) {

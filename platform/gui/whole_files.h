@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reading and writing, file existence and attributes, and the program's folder.
 // Paths are texts in the ANSI code page, joined with '/'.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win32/regular_file.h"
@@ -16,7 +17,10 @@ ByteArray ReadWholeFile(const Text& path);
 // Creates or replaces the file so that it holds exactly bytes. The bytes go to a new file beside
 // the target that replaces it only once complete: on failure the target is left as it was and the
 // result is false. A symbolic link at the path is replaced itself, never written through.
-bool WriteWholeFile(const Text& path, const ByteArray& bytes);
+bool WriteWholeFile(const Text& path, const std::uint8_t* bytes, std::size_t size);
+inline bool WriteWholeFile(const Text& path, const ByteArray& bytes) {
+  return WriteWholeFile(path, bytes.data(), bytes.size());
+}
 
 // Removes the file; true when no file is left at the path (also when there was none).
 bool RemoveFile(const Text& path);

@@ -55,12 +55,12 @@ void CopyRow(const std::uint8_t* src, QImage& image, int y, std::size_t bytes) {
 
 void ConvertRgb32Row(const std::uint8_t* src, QImage& image, int y) {
   auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-  for (int x = 0; x < image.width(); ++x) out[x] = U32(src + 4 * x) | 0xFF000000u;
+  for (int x = 0, width = image.width(); x < width; ++x) out[x] = U32(src + 4 * x) | 0xFF000000u;
 }
 
 void ConvertBgrRow(const std::uint8_t* src, QImage& image, int y) {
   auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-  for (int x = 0; x < image.width(); ++x, src += 3)
+  for (int x = 0, width = image.width(); x < width; ++x, src += 3)
     out[x] = 0xFF000000u | std::uint32_t{src[2]} << 16 | std::uint32_t{src[1]} << 8 | src[0];
 }
 
@@ -68,7 +68,7 @@ void ConvertBitfieldRow(const std::uint8_t* src, int bitsPerPixel, const Masks& 
                         QImage& image, int y) {
   const Channel red(masks.red), green(masks.green), blue(masks.blue), alpha(masks.alpha);
   auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-  for (int x = 0; x < image.width(); ++x) {
+  for (int x = 0, width = image.width(); x < width; ++x) {
     std::uint32_t pixel = bitsPerPixel == 32 ? U32(src + 4 * x) : U16(src + 2 * x);
     int a = alpha.present() ? alpha.Extract(pixel) : 255;
     out[x] = qRgba(red.Extract(pixel), green.Extract(pixel), blue.Extract(pixel), a);

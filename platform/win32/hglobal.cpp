@@ -25,13 +25,16 @@ GlobalBlock* LiveBlock(HGLOBAL block) {
   return block != nullptr && g_blocks.contains(block) ? block : nullptr;
 }
 
-bool GrowBlock(GlobalBlock& block, std::size_t bytes) {
+bool GrowBlock(GlobalBlock& block, std::size_t bytes, std::size_t fillFrom) {
   if (bytes <= block.size) return true;
   if (bytes > kMaxBlockBytes) return false;
   std::size_t capacity = std::max(bytes, std::min(block.size * 2, kMaxBlockBytes));
   auto* data = static_cast<std::uint8_t*>(std::realloc(block.data, capacity));
   if (data == nullptr) return false;
-  std::memset(data + block.size, 0, capacity - block.size);
+  // Whatever the caller does not fill is zeroed: no stale heap bytes in a block.
+  const std::size_t zeroUpTo = std::clamp(fillFrom, block.size, bytes);
+  std::memset(data + block.size, 0, zeroUpTo - block.size);
+  std::memset(data + bytes, 0, capacity - bytes);
   block.data = data;
   block.size = capacity;
   return true;

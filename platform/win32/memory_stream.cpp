@@ -37,17 +37,27 @@ class HGlobalStream final : public IStream {
   HRESULT Write(const void* buffer, ULONG count, ULONG* written) override {
     if (written != nullptr) *written = 0;
     if (buffer == nullptr && count > 0) return E_INVALIDARG;
-    GlobalBlock* block = LiveBlock(block_);
-    if (block == nullptr) return E_FAIL;
+    if (LiveBlock(block_) == nullptr) return E_FAIL;
     if (count == 0) return S_OK;
-    std::uint64_t end = position_ + count;
-    if (end > kMaxBlockBytes || !GrowBlock(*block, static_cast<std::size_t>(end)))
-      return E_OUTOFMEMORY;
-    std::memcpy(block->data + position_, buffer, count);
-    position_ = end;
-    size_ = std::max(size_, end);
+    std::uint8_t* at = Reserve(count);
+    if (at == nullptr) return E_OUTOFMEMORY;
+    std::memcpy(at, buffer, count);
     if (written != nullptr) *written = count;
     return S_OK;
+  }
+
+  // Room for count bytes at the position, the position moved past them; null when the block
+  // is gone or cannot grow.
+  std::uint8_t* Reserve(std::uint64_t count) {
+    GlobalBlock* block = LiveBlock(block_);
+    const std::uint64_t end = position_ + count;
+    if (block == nullptr || end > kMaxBlockBytes ||
+        !GrowBlock(*block, static_cast<std::size_t>(end), static_cast<std::size_t>(position_)))
+      return nullptr;
+    std::uint8_t* at = block->data + position_;
+    position_ = end;
+    size_ = std::max(size_, end);
+    return at;
   }
 
   HRESULT Seek(std::int64_t move, DWORD origin, std::uint64_t* newPosition) override {
@@ -115,6 +125,11 @@ HRESULT CreateStreamOnHGlobal(HGLOBAL block, BOOL deleteOnRelease, IStream** str
 bool ReadInPlace(IStream* stream, const std::uint8_t** data, std::size_t* size) {
   auto* ours = dynamic_cast<HGlobalStream*>(stream);
   return ours != nullptr && ours->ReadInPlace(data, size);
+}
+
+std::uint8_t* WriteInPlace(IStream* stream, std::size_t count) {
+  auto* ours = dynamic_cast<HGlobalStream*>(stream);
+  return ours != nullptr && count > 0 ? ours->Reserve(count) : nullptr;
 }
 
 HRESULT GetHGlobalFromStream(IStream* stream, HGLOBAL* block) {

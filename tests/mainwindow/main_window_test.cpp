@@ -6,6 +6,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/startup.h"
 #include "platform/gui/app.h"
+#include "platform/win32/live_objects.h"
 #include "support/interaction_recorder.h"
 #include "support/widget_input.h"
 
@@ -53,6 +54,14 @@ class MainWindowTest : public ::testing::Test {
 };
 
 // ---- start state -------------------------------------------------------------------------
+
+// The warm-up (codecs, fonts, the overlay, memory) runs in steps once the event loop is idle, and
+// every object it makes is gone again when it is done.
+TEST_F(MainWindowTest, TheIdleWarmUpLeavesNothingBehind) {
+  const LiveObjects before = CountLiveObjects();
+  for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(CountLiveObjects(), before);
+}
 
 TEST_F(MainWindowTest, StartsInStaticModeWithAnEmptyForm) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Marvoli V1.3"));

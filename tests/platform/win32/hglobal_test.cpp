@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/win32/com.h"
+#include "platform/win32/hglobal_internal.h"
 #include "platform/win32/live_objects.h"
 
 namespace {
@@ -84,6 +85,40 @@ TEST(ClsidFromString, ParsesTheRegistryFormatOnly) {
     EXPECT_EQ(CLSIDFromString(bad, &id), CO_E_CLASSSTRING);
     EXPECT_EQ(id, CLSID{});
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An encoder writing its file straight into a memory stream: the room is where a write would
+// have put the bytes, and no byte the caller did not fill comes from stale memory.
+TEST(MemoryStream, WritesInPlaceAtItsPositionWithTheGapZeroed) {
+  const LiveObjects before = CountLiveObjects();
+  IStream* stream = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, 1, &stream), S_OK);
+  ULONG n = 0;
+  ASSERT_EQ(stream->Write("ab", 2, &n), S_OK);
+  std::uint64_t position = 0;
+  ASSERT_EQ(stream->Seek(6, STREAM_SEEK_SET, &position), S_OK);  // four bytes past the end
+  std::uint8_t* room = WriteInPlace(stream, 3);
+  ASSERT_NE(room, nullptr);
+  std::memcpy(room, "xyz", 3);
+  STATSTG stat{};
+  ASSERT_EQ(stream->Stat(&stat, STATFLAG_NONAME), S_OK);
+  EXPECT_EQ(stat.cbSize, 9u);
+  ASSERT_EQ(stream->Seek(0, STREAM_SEEK_CUR, &position), S_OK);
+  EXPECT_EQ(position, 9u);
+  HGLOBAL block = nullptr;
+  ASSERT_EQ(GetHGlobalFromStream(stream, &block), S_OK);
+  const auto* bytes = static_cast<const std::uint8_t*>(GlobalLock(block));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::memcmp(bytes, "ab\0\0\0\0xyz", 9), 0);
+  for (std::size_t i = 9; i < GlobalSize(block); ++i) EXPECT_EQ(bytes[i], 0) << i;
+  GlobalUnlock(block);
+  EXPECT_EQ(WriteInPlace(stream, 0), nullptr);
+  stream->Release();
+  EXPECT_EQ(CountLiveObjects(), before);
 }
 
 }  // namespace
