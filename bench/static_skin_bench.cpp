@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
               MedianMs([&] { decoded = DecodeImage(bmp.data(), bmp.size()); }, runs));
   QByteArray png;
   std::printf("  PNG encoding (stored, unfiltered)   %7.1f\n",
-              MedianMs([&] { png = EncodeUnfilteredPng(decoded, 0); }, runs));
+              MedianMs([&] { (void)EncodeUnfilteredPng(decoded, 0, &png); }, runs));
   std::printf("  decode that PNG                     %7.1f\n", MedianMs([&] {
                 decoded = DecodeImage(reinterpret_cast<const std::uint8_t*>(png.constData()),
                                       static_cast<std::size_t>(png.size()));

@@ -506,8 +506,14 @@ QImage PaintPreview(const QImage& overlay) {
 constexpr int kOverlayPngLevel = 3;
 
 bool SavePng(const QImage& image, const char* path) {
+  QByteArray png;
+  if (const Status encoded = EncodeUnfilteredPng(image.convertToFormat(QImage::Format_ARGB32), kOverlayPngLevel, &png);
+      !encoded) {
+    std::fprintf(stderr, "make_overlay: cannot encode %s: %s\n", path, encoded.reason());
+    return false;
+  }
   QSaveFile file(QString::fromLocal8Bit(path));
-  if (!file.open(QIODevice::WriteOnly) || file.write(EncodeUnfilteredPng(image.convertToFormat(QImage::Format_ARGB32), kOverlayPngLevel)) < 0 || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(png) < 0 || !file.commit()) {
     std::fprintf(stderr, "make_overlay: cannot write %s: %s\n", path,
                  qPrintable(file.errorString()));
     return false;

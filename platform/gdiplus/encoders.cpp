@@ -94,17 +94,17 @@ GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* cls
     // Its size is known before a byte is written and nothing can fail once there is room:
     // written straight into a memory stream, with no copy of the file on the way.
     const std::size_t size = StoredPngSize(pixels);
-    if (size == 0) return OutOfMemory;
+    if (size == 0) return ValueOverflow;  // more than one PNG chunk holds
     if (std::uint8_t* room = WriteInPlace(stream, size)) {
       WriteStoredPng(pixels, room);
       return Ok;
     }
   }
   QByteArray file;
-  if (encoder->writer == Writer::Png)
-    file = EncodeUnfilteredPng(pixels, kPngLevel);
-  else if (!EncodeWithQt(pixels, *encoder, &file))
+  if (encoder->writer == Writer::Png) {
+    if (!EncodeUnfilteredPng(pixels, kPngLevel, &file)) return ValueOverflow;
+  } else if (!EncodeWithQt(pixels, *encoder, &file)) {
     return GenericError;
-  if (file.isEmpty()) return OutOfMemory;
+  }
   return WriteToStream(stream, file.constData(), static_cast<std::size_t>(file.size()));
 }

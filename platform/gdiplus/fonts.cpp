@@ -65,9 +65,7 @@ constexpr double kMaxEmPixels = 32767;
 
 GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection,
                                       GpFontFamily** family) {
-  if (!GdiplusRunning()) return GdiplusNotInitialized;
-  if (family == nullptr) return InvalidParameter;
-  *family = nullptr;
+  if (const GpStatus status = BeginHandingOut(family); status != Ok) return status;
   if (name == nullptr) return InvalidParameter;
   if (collection != nullptr) return NotImplemented;  // only the installed fonts are offered
   QString found = FindFamily(QString::fromUtf16(name));
@@ -85,9 +83,7 @@ GpStatus GdipDeleteFontFamily(GpFontFamily* family) {
 
 GpStatus GdipCreateFont(const GpFontFamily* family, REAL emSize, int style, int unit,
                         GpFont** font) {
-  if (!GdiplusRunning()) return GdiplusNotInitialized;
-  if (font == nullptr) return InvalidParameter;
-  *font = nullptr;
+  if (const GpStatus status = BeginHandingOut(font); status != Ok) return status;
   if (family == nullptr) return InvalidParameter;
   double pixels = EmPixels(emSize, unit);
   if (!(pixels > 0) || pixels > kMaxEmPixels) return InvalidParameter;

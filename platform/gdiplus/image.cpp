@@ -21,9 +21,7 @@ GpStatus ReadWholeStream(IStream* stream, ByteArray* bytes) {
 }
 
 GpStatus GdipLoadImageFromFile(const WCHAR* path, GpImage** image) {
-  if (!GdiplusRunning()) return GdiplusNotInitialized;
-  if (image == nullptr) return InvalidParameter;
-  *image = nullptr;
+  if (const GpStatus status = BeginHandingOut(image); status != Ok) return status;
   if (path == nullptr) return InvalidParameter;
   QString name = QString::fromUtf16(path);
   if (!QFileInfo(name).isFile()) return FileNotFound;
@@ -34,9 +32,7 @@ GpStatus GdipLoadImageFromFile(const WCHAR* path, GpImage** image) {
 }
 
 GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image) {
-  if (!GdiplusRunning()) return GdiplusNotInitialized;
-  if (image == nullptr) return InvalidParameter;
-  *image = nullptr;
+  if (const GpStatus status = BeginHandingOut(image); status != Ok) return status;
   if (stream == nullptr) return InvalidParameter;
   // A memory stream's bytes are decoded where they lie (a skin is megabytes); other streams are
   // read out first.

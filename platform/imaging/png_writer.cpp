@@ -154,12 +154,15 @@ void WriteStoredPng(const QImage& image, std::uint8_t* out) {
   PutEnd(FinishChunk(type, StoredZlibBytes(raw)));
 }
 
-QByteArray EncodeUnfilteredPng(const QImage& image, int level) {
-  if (image.isNull()) return {};
+Status EncodeUnfilteredPng(const QImage& image, int level, QByteArray* png) {
+  png->clear();
+  if (image.isNull()) return Status::Failed("no picture");
   if (level == 0) {
-    QByteArray png(static_cast<qsizetype>(StoredPngSize(image)), Qt::Uninitialized);
-    if (!png.isEmpty()) WriteStoredPng(image, reinterpret_cast<std::uint8_t*>(png.data()));
-    return png;
+    const std::size_t size = StoredPngSize(image);
+    if (size == 0) return Status::Failed("too large for one PNG chunk");
+    png->resize(static_cast<qsizetype>(size));
+    WriteStoredPng(image, reinterpret_cast<std::uint8_t*>(png->data()));
+    return Status::Done();
   }
   const QImage pixels = ThirtyTwoBit(image);
   const bool alpha = pixels.hasAlphaChannel();
@@ -172,14 +175,14 @@ QByteArray EncodeUnfilteredPng(const QImage& image, int level) {
   }
   const QByteArray compressed = qCompress(rows, level);
   constexpr qsizetype kLengthPrefix = 4;  // qCompress puts the uncompressed length first
+  if (compressed.size() <= kLengthPrefix) return Status::Failed("zlib could not compress the rows");
   const auto idat = static_cast<std::size_t>(compressed.size() - kLengthPrefix);
-  if (compressed.size() <= kLengthPrefix || idat > kMaxChunkData) return {};
-  QByteArray png(static_cast<qsizetype>(kSignatureBytes + 2 * kChunkOverhead + kHeaderBytes + idat + kChunkOverhead),
-                 Qt::Uninitialized);
-  auto* out = reinterpret_cast<std::uint8_t*>(png.data());
+  if (idat > kMaxChunkData) return Status::Failed("too large for one PNG chunk");
+  png->resize(static_cast<qsizetype>(kSignatureBytes + 2 * kChunkOverhead + kHeaderBytes + idat + kChunkOverhead));
+  auto* out = reinterpret_cast<std::uint8_t*>(png->data());
   out = PutSignatureAndHeader(out, pixels.width(), pixels.height(), alpha);
   std::uint8_t* type = PutChunkStart(out, "IDAT", idat);
   std::memcpy(type + 4, compressed.constData() + kLengthPrefix, idat);
   PutEnd(FinishChunk(type, idat));
-  return png;
+  return Status::Done();
 }

@@ -7,10 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// The whole PNG file of image: 8 bits per channel, RGBA (colour type 6) when the image has an
-// alpha channel and RGB (colour type 2) otherwise, not interlaced. level: zlib's 0 to 9.
-// Empty for a null image.
-QByteArray EncodeUnfilteredPng(const QImage& image, int level);
+#include "platform/win32/status.h"
+
+// The whole PNG file of image into *png: 8 bits per channel, RGBA (colour type 6) when the image
+// has an alpha channel and RGB (colour type 2) otherwise, not interlaced. level: zlib's 0 to 9.
+// Fails for a null image, one too large for a PNG chunk, or when zlib cannot compress the rows;
+// *png is then empty.
+Status EncodeUnfilteredPng(const QImage& image, int level, QByteArray* png);
 
 // Level 0 in place: the exact size of image's PNG file with its rows stored (0 for a null
 // image or one too large for a PNG chunk), and the writer that fills that many bytes at out.

@@ -15,6 +15,18 @@ TEST(GdiplusStartup, StartUpsNestAndEveryCallNeedsOne) {
   GpGraphics* graphics = reinterpret_cast<GpGraphics*>(1);
   EXPECT_EQ(GdipCreateFromHDC(nullptr, &graphics), GdiplusNotInitialized);
   EXPECT_EQ(graphics, nullptr);
+  GpImage* image = reinterpret_cast<GpImage*>(1);
+  EXPECT_EQ(GdipLoadImageFromFile(u"x.png", &image), GdiplusNotInitialized);
+  EXPECT_EQ(image, nullptr);
+  image = reinterpret_cast<GpImage*>(1);
+  EXPECT_EQ(GdipLoadImageFromStream(nullptr, &image), GdiplusNotInitialized);
+  EXPECT_EQ(image, nullptr);
+  GpFontFamily* family = reinterpret_cast<GpFontFamily*>(1);
+  EXPECT_EQ(GdipCreateFontFamilyFromName(u"SimHei", nullptr, &family), GdiplusNotInitialized);
+  EXPECT_EQ(family, nullptr);
+  GpFont* font = reinterpret_cast<GpFont*>(1);
+  EXPECT_EQ(GdipCreateFont(nullptr, 12, 0, 2, &font), GdiplusNotInitialized);
+  EXPECT_EQ(font, nullptr);
   GdiplusStartupInput input;
   ULONG_PTR outer = 0, inner = 0;
   ASSERT_EQ(GdiplusStartup(&outer, &input, nullptr), Ok);

@@ -36,7 +36,8 @@ TEST(PngWriter, StoredAndDeflatedFilesReadBackToTheSamePixels) {
         for (int x = 0; x < c.width; ++x) image.setPixel(x, y, (image.pixel(x, y) & 0xFFFFFF) | ((x * 7 + y) & 0xFF) << 24);
     for (int level : {0, 1}) {
       SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.alpha ? " alpha" : "") << " level " << level);
-      const QByteArray png = EncodeUnfilteredPng(image, level);
+      QByteArray png;
+      ASSERT_TRUE(EncodeUnfilteredPng(image, level, &png));
       if (level == 0) {
         EXPECT_EQ(static_cast<std::size_t>(png.size()), StoredPngSize(image));
       }
@@ -49,7 +50,9 @@ TEST(PngWriter, StoredAndDeflatedFilesReadBackToTheSamePixels) {
 }
 
 TEST(PngWriter, ANullImageHasNoFile) {
-  EXPECT_TRUE(EncodeUnfilteredPng(QImage(), 0).isEmpty());
+  QByteArray png("stale");
+  EXPECT_FALSE(EncodeUnfilteredPng(QImage(), 0, &png));
+  EXPECT_TRUE(png.isEmpty());
   EXPECT_EQ(StoredPngSize(QImage()), 0u);
 }
 
