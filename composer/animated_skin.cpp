@@ -20,7 +20,7 @@ GifStatus ComposeAnimatedSkin() {
   GifDecoder decoder;
   GifEncoder encoder;
   decoder.Create();
-  decoder.Open(form.ReadEditText(EditBox::编辑框15));
+  decoder.Open(form.ReadEditText(kMaterialPathBox));
   GifImageInfo info = decoder.GetImageInfo();
   // Read before anything below changes the record; a source past the limit gives no pass.
   const int frameCount = info.frameCount <= kMaxAnimationFrames ? info.frameCount : 0;
