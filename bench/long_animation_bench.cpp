@@ -19,6 +19,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/gui/whole_files.h"
 #include "platform/win32/code_pages.h"
+#include "support/file_bytes.h"
 #include "support/gif_bytes.h"
 #include "support/interaction_recorder.h"
 
@@ -53,7 +54,7 @@ int RunOne(int frames, char* program) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const std::size_t written = ReadWholeFile(output).size();
+  const std::size_t written = FileBytes(output).size();
   RemoveFile(output);
   std::string message = recorder.messages.empty() ? "(none)" : QString::fromUtf8(AnsiToQString(recorder.messages[0].text).toUtf8()).toStdString();
   for (char& c : message)

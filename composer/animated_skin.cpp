@@ -56,8 +56,8 @@ GifStatus ComposeAnimatedSkin() {
   // that could not be replaced) must never pass for this animation.
   framePicture = ByteArray();
   if (saved == GifStatus::Ok) {
-    framePicture = ReadWholeFile(AnimatedScratchPath());
-    if (framePicture.empty()) saved = GifStatus::ReadFailed;
+    if (!ReadWholeFile(AnimatedScratchPath(), &framePicture) || framePicture.empty())
+      saved = GifStatus::ReadFailed;
   }
   form.SetPicture(std::move(framePicture));
   return saved;
