@@ -4,6 +4,10 @@
 // of what a short one needs, so the peak of each run should stay within the 100-frame peak plus
 // the size of the skin it wrote; a source past the frame limit must be refused within a second.
 // Run by hand from the top folder: build/bench/long_animation_bench [FRAMES...]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <chrono>
@@ -11,10 +15,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "mainwindow/main_window.h"
 #include "platform/gui/whole_files.h"

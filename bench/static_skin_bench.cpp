@@ -6,6 +6,9 @@
 // build/bench-inputs/material.jpg and portrait.jpg); medians in milliseconds. The whole process
 // (start-up, one generation, exit) is timed too, by running this program again with "once"
 // (static_skin_bench once MATERIAL PORTRAIT [OUT.jpg] generates one skin, kept as OUT.jpg).
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QImageWriter>
@@ -14,9 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "assets/overlay.h"
 #include "bench_support.h"

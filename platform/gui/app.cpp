@@ -1,5 +1,7 @@
 #include "platform/gui/app.h"
 
+#include <unistd.h>
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
@@ -9,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <unistd.h>
 
 namespace {
 const char kUiFontFamily[] = "Noto Sans CJK SC";

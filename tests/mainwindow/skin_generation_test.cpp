@@ -2,6 +2,7 @@
 // program builds it. Every test here shares the program's folder (the test program's own), so
 // they live in this one test program and never run in parallel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <sys/stat.h>
 
 #include "composer/animated_skin.h"
-
 #include "mainwindow/main_window.h"
 #include "platform/gui/whole_files.h"
 #include "platform/imaging/image_loading.h"
