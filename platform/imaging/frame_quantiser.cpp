@@ -1,8 +1,11 @@
+// Reducing one frame (quantiser.h): its own colours chosen beside the shared ones, then every
+// pixel mapped to the palette with error diffusion, still and exact-colour pixels on their own.
+#include "platform/imaging/quantiser.h"
+
 #include <cmath>
 #include <utility>
 
 #include "platform/imaging/palette_choice.h"
-#include "platform/imaging/quantiser.h"
 
 using namespace quantising;
 
@@ -164,7 +167,8 @@ QuantisedImage Failed(Status status) {
 QuantisedImage QuantiseFrame(const QImage& image, const QImage& before, const QImage& after,
                              const SharedPalette& shared, const QuantiseOptions& options) {
   if (image.isNull()) return Failed(Status::Failed("no picture to reduce"));
-  if (options.maxColours < 2 || options.maxColours > 256) return Failed(Status::Failed("the colour count is not 2 to 256"));
+  if (options.maxColours < 2 || options.maxColours > 256)
+    return Failed(Status::Failed("the colour count is not 2 to 256"));
   const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
   if (rgb.isNull()) return Failed(Status::OutOfMemory("no memory for the picture's pixels"));
   // Shared colours that leave no room for the frame's own serve nothing.

@@ -1,9 +1,12 @@
+// The colours all frames of an animation share (quantiser.h): the exact colours of flat areas,
+// then colours for the parts that stand still between the first two frames.
+#include "platform/imaging/quantiser.h"
+
 #include <cmath>
 #include <functional>
 #include <utility>
 
 #include "platform/imaging/palette_choice.h"
-#include "platform/imaging/quantiser.h"
 
 using namespace quantising;
 
