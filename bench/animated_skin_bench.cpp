@@ -10,11 +10,15 @@
 // Run by hand: build/bench/animated_skin_bench INPUT.gif [PORTRAIT] for one input; without
 // arguments, build/bench-inputs/anim10.gif and anim50.gif (bench/make_inputs) each in a process
 // of its own, so that each peak is its own.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
-#include <algorithm>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +26,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "bench_support.h"
 #include "composer/animated_skin.h"

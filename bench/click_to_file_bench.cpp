@@ -29,6 +29,7 @@
 #include "mainwindow/main_window.h"
 #include "platform/gui/app.h"
 #include "platform/gui/whole_files.h"
+#include "support/file_bytes.h"
 #include "support/interaction_recorder.h"
 
 namespace {
@@ -87,7 +88,7 @@ int RunWindow(bool animated, const Text& material, int repeats) {
     else
       window.OnGenerateStaticClicked();
     times.push_back(ElapsedMs(start) / frames);
-    if (ReadWholeFile(output).size() < 100 || recorder.openedAddresses.size() != times.size()) {
+    if (FileBytes(output).size() < 100 || recorder.openedAddresses.size() != times.size()) {
       std::fprintf(stderr, "no %s written\n", output.c_str());
       return 1;
     }

@@ -1,15 +1,15 @@
 // Times the GIF encoder on skin-sized photo-like frames: AddFrame for every frame plus
 // SaveToFile, the quality (PSNR against the frames given) and the peak memory for 10 and 50
 // frames, each run in a child process of its own so that the peaks are its own.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/gif/gif.h"
 #include "platform/imaging/quantiser.h"

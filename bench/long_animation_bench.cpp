@@ -4,6 +4,10 @@
 // of what a short one needs, so the peak of each run should stay within the 100-frame peak plus
 // the size of the skin it wrote; a source past the frame limit must be refused within a second.
 // Run by hand from the top folder: build/bench/long_animation_bench [FRAMES...]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <chrono>
@@ -12,13 +16,10 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "mainwindow/main_window.h"
 #include "platform/gui/whole_files.h"
 #include "platform/win32/code_pages.h"
+#include "support/file_bytes.h"
 #include "support/gif_bytes.h"
 #include "support/interaction_recorder.h"
 
@@ -53,7 +54,7 @@ int RunOne(int frames, char* program) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const std::size_t written = ReadWholeFile(output).size();
+  const std::size_t written = FileBytes(output).size();
   RemoveFile(output);
   std::string message = recorder.messages.empty() ? "(none)" : QString::fromUtf8(AnsiToQString(recorder.messages[0].text).toUtf8()).toStdString();
   for (char& c : message)

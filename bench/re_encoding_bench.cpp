@@ -14,6 +14,7 @@
 #include "composer/re_encoding.h"
 #include "platform/gui/whole_files.h"
 #include "platform/imaging/image_loading.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const Text materialPath = argc > 1 ? argv[1] : "build/bench-inputs/material.jpg";
-  const ByteArray material = ReadWholeFile(materialPath);
+  const ByteArray material = FileBytes(materialPath);
   if (material.empty()) {
     std::fprintf(stderr, "no material at %s (run bench/make_inputs)\n", materialPath.c_str());
     return 1;

@@ -6,6 +6,9 @@
 // build/bench-inputs/material.jpg and portrait.jpg); medians in milliseconds. The whole process
 // (start-up, one generation, exit) is timed too, by running this program again with "once"
 // (static_skin_bench once MATERIAL PORTRAIT [OUT.jpg] generates one skin, kept as OUT.jpg).
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QImageWriter>
@@ -14,9 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "assets/overlay.h"
 #include "bench_support.h"
@@ -30,6 +30,7 @@
 #include "platform/imaging/image_converter.h"
 #include "platform/imaging/image_loading.h"
 #include "platform/imaging/png_writer.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   QTemporaryDir folder;
   const Text path = QStringToAnsi(folder.path()) + "/" + AnsiFromUtf8("QQ空间素材.jpg");
   if (once) {
-    const bool ok = GenerateStaticSkin(form, path) && (argc < 5 || WriteWholeFile(argv[4], ReadWholeFile(path)));
+    const bool ok = GenerateStaticSkin(form, path) && (argc < 5 || WriteWholeFile(argv[4], FileBytes(path)));
     GdiplusShutdown(token);
     return ok ? 0 : 1;
   }
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
               MedianMs([&] { ok = GenerateStaticSkin(form, path) && ok; }, runs));
   std::printf("  whole process (start-up, 1 run)     %7.1f\n",
               MedianMs([&] { ok = WholeProcessMs(argv[0], material, portrait) >= 0 && ok; }, std::min(runs, 5)));
-  std::printf("  output: %zu bytes of JPEG%s\n", ReadWholeFile(path).size(), ok ? "" : "; A GENERATION FAILED");
+  std::printf("  output: %zu bytes of JPEG%s\n", FileBytes(path).size(), ok ? "" : "; A GENERATION FAILED");
   GdiplusShutdown(token);
   return ok ? 0 : 1;
 }

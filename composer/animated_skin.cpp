@@ -20,7 +20,7 @@ GifStatus ComposeAnimatedSkin() {
   GifDecoder decoder;
   GifEncoder encoder;
   decoder.Create();
-  decoder.Open(form.ReadEditText(EditBox::编辑框15));
+  decoder.Open(form.ReadEditText(kMaterialPathBox));
   GifImageInfo info = decoder.GetImageInfo();
   // Read before anything below changes the record; a source past the limit gives no pass.
   const int frameCount = info.frameCount <= kMaxAnimationFrames ? info.frameCount : 0;
@@ -56,8 +56,8 @@ GifStatus ComposeAnimatedSkin() {
   // that could not be replaced) must never pass for this animation.
   framePicture = ByteArray();
   if (saved == GifStatus::Ok) {
-    framePicture = ReadWholeFile(AnimatedScratchPath());
-    if (framePicture.empty()) saved = GifStatus::ReadFailed;
+    if (!ReadWholeFile(AnimatedScratchPath(), &framePicture) || framePicture.empty())
+      saved = GifStatus::ReadFailed;
   }
   form.SetPicture(std::move(framePicture));
   return saved;

@@ -11,7 +11,7 @@ inline constexpr int kMaxAnimationFrames = 1000;
 // (a bare "gif.gif" would land wherever the process happens to run).
 Text AnimatedScratchPath();
 
-// Composes the animated skin from the GIF material in 编辑框15: one output frame for every
+// Composes the animated skin from the GIF material in kMaterialPathBox: one output frame for every
 // source frame, each the source frame stretched to 1600x1000 under the overlay, avatar and
 // texts, all on one canvas that is never cleared. The animation is saved as the scratch file
 // and read back as the picture of 图片框1. The result says what became of it:

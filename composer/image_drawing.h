@@ -1,8 +1,8 @@
 #pragma once
 // Drawing one whole image, from a file or from image bytes, into a rectangle of a device context.
-#include "platform/win32/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/win32/com.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/types.h"
 
 // The natural-size rule: the argument replaces the image's own size in that dimension only when,

@@ -3,8 +3,8 @@
 // text, and drawing a text from a point of a device context.
 #include <string>
 
-#include "platform/win32/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/win32/gdi.h"
 #include "platform/win32/types.h"
 
 // The text (ANSI code page) as UTF-16LE bytes, ending with the zero unit.

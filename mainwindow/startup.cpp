@@ -14,7 +14,7 @@ void ProgramStart() {
 }
 
 void OnMainWindowCreated(MainWindow& window) {
-  window.按钮6.setEnabled(false);
+  window.GenerateAnimatedButton().setEnabled(false);
   ApplyWindowTheme(13);
   // Started once for the whole process and never shut down: every composition relies on it.
   static ULONG_PTR token = 0;

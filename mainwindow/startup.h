@@ -6,7 +6,7 @@ class MainWindow;
 // process ends with exit code 0. It reads no command line and does not return.
 [[noreturn]] void ProgramStart();
 
-// The main window's created event: completes the form's start state (static mode: 按钮6 off),
+// The main window's created event: completes the form's start state (static mode: the generate-animated button off),
 // applies window theme 13 and starts the imaging layer for the whole process.
 void OnMainWindowCreated(MainWindow& window);
 

@@ -1,12 +1,12 @@
 #include "mainwindow/window_theme.h"
 
 #include "assets/themes.h"
-#include "platform/gui/whole_files.h"
 #include "mainwindow/theme_binding.h"
+#include "platform/gui/whole_files.h"
 
 void ApplyWindowTheme(int n) {
   EnsureThemeLibrary();
-  const std::span<const std::uint8_t> stored = assets::ThemeFile(n);  // empty outside 1..33
+  const std::span<const std::uint8_t> stored = assets::ThemeFile(n);  // empty outside 1..kThemeCount
   const ByteArray theme(stored.begin(), stored.end());
   SkinH_AttachRes(theme.empty() ? nullptr : theme.data(), static_cast<int>(theme.size()), "", 0,
                   0, 0);

@@ -2,7 +2,7 @@
 // The window theme: the theme library's file in the program's folder and the built-in themes.
 #include "platform/win32/types.h"
 
-// Applies built-in window theme n (1 to 33) through the theme library; any other n hands the
+// Applies built-in window theme n (1 to assets::kThemeCount) through the theme library; any other n hands the
 // library no theme. Makes sure the library's file is there first.
 void ApplyWindowTheme(int n);
 

@@ -8,8 +8,7 @@ GpStatus EncodeGif(const QImage& image, ByteArray* file) {
   // The format's sizes are 16-bit.
   if (image.width() > 0xFFFF || image.height() > 0xFFFF) return ValueOverflow;
   const QuantisedImage quantised = QuantiseToPalette(image);
-  if (quantised.isNull()) return OutOfMemory;
-  const Status written = WriteOneFrameGif(quantised, file, nullptr);
-  if (written) return Ok;
-  return written.outOfMemory() ? OutOfMemory : GenericError;
+  const Status done = quantised.status ? WriteOneFrameGif(quantised, file, nullptr) : quantised.status;
+  if (done) return Ok;
+  return done.outOfMemory() ? OutOfMemory : GenericError;
 }

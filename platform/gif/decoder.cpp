@@ -10,8 +10,10 @@
 #include <cstring>
 
 #include "platform/gif/gif.h"
-#include "platform/win32/regular_file.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/little_endian.h"
+#include "platform/win32/owner.h"
+#include "platform/win32/regular_file.h"
 
 namespace {
 
@@ -34,10 +36,8 @@ int ReadMemory(GifFileType* gif, GifByteType* out, int wanted) {
   return static_cast<int>(count);
 }
 
-struct GifCloser {
-  void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
-};
-using GifReader = std::unique_ptr<GifFileType, GifCloser>;
+void CloseGifReader(GifFileType* gif) { DGifCloseFile(gif, nullptr); }
+using GifReader = Owner<GifFileType*, CloseGifReader>;
 
 GifReader OpenReader(MemoryInput& input) {
   input.position = 0;
@@ -214,7 +214,7 @@ bool GifDecoderState::Scan() {
       if (isComment) image.comment.append(reinterpret_cast<const char*>(block + 1), block[0]);
       if (isLoop && !first && block[0] >= 3 && block[1] == 1) {
         image.loopExtension = 1;
-        image.loopCount = static_cast<std::uint16_t>(block[2] | block[3] << 8);
+        image.loopCount = ReadLe16(block + 2);
       }
       first = false;
       ok = DGifGetExtensionNext(gif.get(), &block) == GIF_OK;

@@ -16,15 +16,16 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
-
-#include <unistd.h>
 
 #include "platform/gif/gif.h"
 #include "platform/gif/writing.h"
 #include "platform/imaging/image_loading.h"
 #include "platform/imaging/quantiser.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/owner.h"
+#include "platform/win32/status.h"
 
 namespace {
 
@@ -38,10 +39,8 @@ struct EncodedFrame {
   size_t spilledSize = 0;
 };
 
-struct FileClose {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using SpillFile = std::unique_ptr<std::FILE, FileClose>;
+void CloseFile(std::FILE* file) { std::fclose(file); }
+using SpillFile = Owner<std::FILE*, CloseFile>;
 
 // Moves the frame's code to the end of the spill file; it stays in memory when that fails.
 void Spill(std::FILE* spill, EncodedFrame& frame) {
@@ -77,17 +76,19 @@ bool SamePlace(const GifFrameInfo& a, const GifFrameInfo& b) {
 
 // Quantises the picture and compresses it with giflib into memory, keeping the code blocks that
 // follow the image descriptor and the code size byte.
-bool Encode(const FrameJob& job, EncodedFrame& frame) {
+Status Encode(const FrameJob& job, EncodedFrame& frame) {
   QuantiseOptions options;
   options.dithering = job.dithering;
   const QuantisedImage quantised = QuantiseFrame(job.picture, job.before, job.after, *job.shared, options);
+  if (!quantised.status) return quantised.status;
   ByteArray file;
   std::size_t codeStart = 0;
-  if (quantised.isNull() || !WriteOneFrameGif(quantised, &file, &codeStart) || file.size() < codeStart + 2)
-    return false;
+  const Status written = WriteOneFrameGif(quantised, &file, &codeStart);
+  if (!written) return written;
+  if (file.size() < codeStart + 2) return Status::Failed("giflib wrote no image data");
   frame.palette = GifPalette(quantised.palette);
   frame.code.assign(file.begin() + static_cast<std::ptrdiff_t>(codeStart), file.end() - 1);  // no trailer
-  return true;
+  return Status::Done();
 }
 
 bool WriteExtension(GifFileType* gif, int code, const GifByteType* first, int firstLength,
@@ -157,7 +158,7 @@ struct GifEncoderState {
       EncodedFrame encoded;
       encoded.placement = frames[job.index].placement;
       lock.unlock();
-      encoded.ok = Encode(job, encoded);
+      encoded.ok = static_cast<bool>(Encode(job, encoded));
       job.picture = job.before = job.after = QImage();  // memory holds only pictures still needed
       lock.lock();
       if (encoded.ok) Spill(spill.get(), encoded);
@@ -258,16 +259,13 @@ GifStatus GifEncoder::SaveToFile(const Text& path) {
 
   const QByteArray target = QFile::encodeName(AnsiToQString(path));
   QByteArray temporary = target + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return GifStatus::WriteFailed;
+  FileDescriptor fd(mkstemp(temporary.data()));
+  if (!fd) return GifStatus::WriteFailed;
+  TemporaryFile unfinished{std::string(temporary.constData())};
   int error = 0;
-  GifFileType* raw = EGifOpenFileHandle(fd, &error);
-  if (!raw) {
-    close(fd);
-    unlink(temporary.constData());
-    return GifStatus::WriteFailed;
-  }
-  GifWriter gif(raw);
+  GifWriter gif(EGifOpenFileHandle(fd.get(), &error));
+  if (!gif) return GifStatus::WriteFailed;
+  fd.release();  // giflib closes it now
   EGifSetGifVersion(gif.get(), true);
   bool ok = EGifPutScreenDesc(gif.get(), s.image.width, s.image.height, 8, 0, nullptr) != GIF_ERROR;
   if (ok && s.image.loopExtension) {
@@ -285,10 +283,8 @@ GifStatus GifEncoder::SaveToFile(const Text& path) {
     ok = code != nullptr && WriteFrame(gif.get(), s.frames[i], *code);
   }
   ok = EGifCloseFile(gif.release(), &error) != GIF_ERROR && ok;
-  if (!ok || std::rename(temporary.constData(), target.constData()) != 0) {
-    unlink(temporary.constData());
-    return GifStatus::WriteFailed;
-  }
+  if (!ok || std::rename(temporary.constData(), target.constData()) != 0) return GifStatus::WriteFailed;
+  unfinished.release();  // it is the target now
   return GifStatus::Ok;
 }
 

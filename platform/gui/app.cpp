@@ -1,6 +1,6 @@
 #include "platform/gui/app.h"
 
-#include "platform/win32/process_memory.h"
+#include <unistd.h>
 
 #include <QFont>
 #include <QFontDatabase>
@@ -11,7 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <unistd.h>
+
+#include "platform/win32/process_memory.h"
 
 namespace {
 const char kUiFontFamily[] = "Noto Sans CJK SC";

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QUrl>
 
 #include "platform/gui/controls.h"
 #include "platform/win32/code_pages.h"

@@ -5,14 +5,17 @@
 #include <cstdint>
 
 #include "platform/win32/regular_file.h"
+#include "platform/win32/status.h"
 #include "platform/win32/types.h"
 
 // Whether path names a file that can be read whole, and if not, why. Only regular files can: a
 // FIFO or device is refused at once, without waiting on it or reading it. An empty path is Missing.
 FileReadStatus CheckReadableFile(const Text& path);
 
-// The file's whole content; empty when it cannot be read (see CheckReadableFile) or is empty.
-ByteArray ReadWholeFile(const Text& path);
+// Done with the file's whole content in *bytes (none for an empty file), or failed with why: it
+// is not there, is no regular file (see CheckReadableFile), or cannot be opened or read. *bytes
+// is then empty.
+Status ReadWholeFile(const Text& path, ByteArray* bytes);
 
 // Creates or replaces the file so that it holds exactly bytes. The bytes go to a new file beside
 // the target that replaces it only once complete: on failure the target is left as it was and the

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/win32/little_endian.h"
+
 namespace {
 
 static_assert(std::endian::native == std::endian::little,
@@ -12,13 +14,6 @@ static_assert(std::endian::native == std::endian::little,
 constexpr std::uint32_t kBiRgb = 0;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::size_t kFileHeaderBytes = 14;
-
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-std::uint32_t U32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
 
 struct Masks {
   std::uint32_t red, green, blue, alpha;
@@ -55,7 +50,7 @@ void CopyRow(const std::uint8_t* src, QImage& image, int y, std::size_t bytes) {
 
 void ConvertRgb32Row(const std::uint8_t* src, QImage& image, int y) {
   auto* out = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-  for (int x = 0, width = image.width(); x < width; ++x) out[x] = U32(src + 4 * x) | 0xFF000000u;
+  for (int x = 0, width = image.width(); x < width; ++x) out[x] = ReadLe32(src + 4 * x) | 0xFF000000u;
 }
 
 void ConvertBgrRow(const std::uint8_t* src, QImage& image, int y) {
@@ -69,7 +64,7 @@ void ConvertBitfieldRow(const std::uint8_t* src, int bitsPerPixel, const Masks& 
   const Channel red(masks.red), green(masks.green), blue(masks.blue), alpha(masks.alpha);
   auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
   for (int x = 0, width = image.width(); x < width; ++x) {
-    std::uint32_t pixel = bitsPerPixel == 32 ? U32(src + 4 * x) : U16(src + 2 * x);
+    std::uint32_t pixel = bitsPerPixel == 32 ? ReadLe32(src + 4 * x) : ReadLe16(src + 2 * x);
     int a = alpha.present() ? alpha.Extract(pixel) : 255;
     out[x] = qRgba(red.Extract(pixel), green.Extract(pixel), blue.Extract(pixel), a);
   }
@@ -80,16 +75,16 @@ void ConvertBitfieldRow(const std::uint8_t* src, int bitsPerPixel, const Masks& 
 std::optional<QImage> ReadUncompressedBmp(const std::uint8_t* data, std::size_t size) {
   if (data == nullptr || size < kFileHeaderBytes + 4 || data[0] != 'B' || data[1] != 'M')
     return std::nullopt;
-  const std::uint32_t headerSize = U32(data + 14);
+  const std::uint32_t headerSize = ReadLe32(data + 14);
   // 44 is the program's own: a 40-byte header that counts the colour entry behind it.
   if (headerSize != 40 && headerSize != 44 && headerSize != 108 && headerSize != 124)
     return std::nullopt;
   if (size < kFileHeaderBytes + headerSize) return QImage();  // cut off inside its header
   const std::uint8_t* info = data + kFileHeaderBytes;
-  const auto width = static_cast<std::int32_t>(U32(info + 4));
-  const auto height = static_cast<std::int32_t>(U32(info + 8));
-  const int bitsPerPixel = U16(info + 14);
-  const std::uint32_t compression = U32(info + 16);
+  const auto width = static_cast<std::int32_t>(ReadLe32(info + 4));
+  const auto height = static_cast<std::int32_t>(ReadLe32(info + 8));
+  const int bitsPerPixel = ReadLe16(info + 14);
+  const std::uint32_t compression = ReadLe32(info + 16);
   if ((bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32) ||
       (compression != kBiRgb && compression != kBiBitfields))
     return std::nullopt;  // palettes, run lengths and the like: Qt's reader
@@ -102,7 +97,7 @@ std::optional<QImage> ReadUncompressedBmp(const std::uint8_t* data, std::size_t 
     if (bitsPerPixel == 24 || headerSize == 44) return QImage();
     if (headerSize == 40) pixelsFrom += 12;
     if (size < kFileHeaderBytes + 40 + 12) return QImage();
-    masks = {U32(info + 40), U32(info + 44), U32(info + 48), headerSize > 40 ? U32(info + 52) : 0};
+    masks = {ReadLe32(info + 40), ReadLe32(info + 44), ReadLe32(info + 48), headerSize > 40 ? ReadLe32(info + 52) : 0};
     // A 16-bit pixel holds no bits above its own 16: a mask there selects nothing.
     if (bitsPerPixel == 16)
       masks = {masks.red & 0xFFFF, masks.green & 0xFFFF, masks.blue & 0xFFFF, masks.alpha & 0xFFFF};
@@ -118,7 +113,7 @@ std::optional<QImage> ReadUncompressedBmp(const std::uint8_t* data, std::size_t 
   if (limitBytes > 0 && (std::int64_t{width} * 4 > limitBytes || rows > limitBytes / (std::int64_t{width} * 4)))
     return QImage();
   const std::int64_t rowBytes = (std::int64_t{width} * bitsPerPixel + 31) / 32 * 4;
-  const std::uint32_t offset = U32(data + 10);
+  const std::uint32_t offset = ReadLe32(data + 10);
   if (offset < pixelsFrom || offset > size) return QImage();
   const auto pixelBytes = static_cast<std::int64_t>(size - offset);
   if (rowBytes > pixelBytes || rows > pixelBytes / rowBytes) return QImage();
@@ -153,8 +148,8 @@ std::optional<QImage> ReadUncompressedBmp(const std::uint8_t* data, std::size_t 
       case Row::Bitfields: ConvertBitfieldRow(src, bitsPerPixel, masks, image, y); break;
     }
   }
-  const auto xPelsPerMeter = static_cast<std::int32_t>(U32(info + 24));
-  const auto yPelsPerMeter = static_cast<std::int32_t>(U32(info + 28));
+  const auto xPelsPerMeter = static_cast<std::int32_t>(ReadLe32(info + 24));
+  const auto yPelsPerMeter = static_cast<std::int32_t>(ReadLe32(info + 28));
   if (xPelsPerMeter > 0) image.setDotsPerMeterX(xPelsPerMeter);
   if (yPelsPerMeter > 0) image.setDotsPerMeterY(yPelsPerMeter);
   return image;

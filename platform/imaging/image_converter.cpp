@@ -1,13 +1,13 @@
 #include "platform/imaging/image_converter.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QBuffer>
 #include <algorithm>
 
-#include "platform/win32/file_replacement.h"
 #include "platform/imaging/image_loading.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/file_replacement.h"
 
 namespace {
 

@@ -8,11 +8,13 @@
 // they occur, and a pixel equal to the same pixel in the frame before or after is mapped without
 // error diffusion to the nearest shared colour, which gives equal pixels equal colours in both.
 #include <QImage>
-#include <QSize>
 #include <QRgb>
+#include <QSize>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/win32/status.h"
 
 struct QuantiseOptions {
   int maxColours = 256;    // 2 to 256
@@ -22,13 +24,14 @@ struct QuantiseOptions {
 };
 
 struct QuantisedImage {
+  // Done, or why there is no picture: the fields below are then empty.
+  Status status = Status::Done();
   // Opaque colours (0xFFRRGGBB); the count is a power of two from 2 to 256, as GIF colour
   // tables need: entries past the colours in use are black and never referenced.
   std::vector<QRgb> palette;
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> indices;  // width * height palette indices, top row first
-  bool isNull() const { return palette.empty(); }
 };
 
 // The colours that every frame of an animation holds first in its palette, in this order: the
@@ -46,12 +49,15 @@ struct SharedPalette {
 // The shared colours of an animation, from its first two frames (second may be null, or of
 // another size: then the first frame alone gives its flat colours and no still part). The still
 // parts are the pixels equal in both; their frequent flat colours become exact colours and the
-// rest of them get colours in proportion to their share of the picture.
+// rest of them get colours in proportion to their share of the picture. Nothing here fails the
+// animation: when libimagequant refuses the still parts' colours, the exact colours alone are
+// shared and each frame chooses the rest of its palette itself.
 SharedPalette ChooseSharedPalette(const QImage& first, const QImage& second);
 
 // One frame: pixels equal to the same pixel of before or after (either may be null; a picture of
 // another size counts as null) are still. The palette is shared's colours followed by colours
-// chosen for the rest of the frame. A null result for a null image or a quantiser failure.
+// chosen for the rest of the frame. The result's status says why it failed (a null image, a
+// colour count out of range, memory, or libimagequant's reason).
 QuantisedImage QuantiseFrame(const QImage& image, const QImage& before, const QImage& after,
                              const SharedPalette& shared, const QuantiseOptions& options = {});
 

@@ -13,6 +13,7 @@
 // (iconv_t)-1) is stored as null instead.
 #include <unistd.h>
 
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -57,3 +58,8 @@ class Owner {
 
 // A POSIX file descriptor; -1 holds nothing.
 using FileDescriptor = Owner<int, close, NoDescriptor>;
+
+// A temporary file's name: the file is removed unless the name is released once the file has
+// become what it was made for.
+inline void UnlinkPath(const std::string& path) { unlink(path.c_str()); }
+using TemporaryFile = Owner<std::string, UnlinkPath>;

@@ -1,13 +1,13 @@
 #include "platform/win32/shell.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QString>
 #include <cerrno>
 #include <cstdlib>
-
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/win32/code_pages.h"
 

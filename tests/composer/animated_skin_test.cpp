@@ -10,9 +10,10 @@
 #include "composer/animated_skin.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gui/whole_files.h"
-#include "platform/win32/live_objects.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/live_objects.h"
 #include "support/composition_test.h"
+#include "support/file_bytes.h"
 #include "support/file_size_cap.h"
 #include "support/gif_bytes.h"
 #include "support/skin_pixels.h"
@@ -128,7 +129,7 @@ TEST_F(AnimatedSkinTest, EverySourceFrameGivesOneSkinFrameWithTheSourcesTiming) 
     SCOPED_TRACE(n);
     form_.texts[EditBox::编辑框15] = Material(Source(n, 7));
     const ByteArray picture = Compose();
-    EXPECT_EQ(picture, ReadWholeFile(ScratchFile()));
+    EXPECT_EQ(picture, FileBytes(ScratchFile()));
 
     const GifFacts facts = ReadWithGiflib(picture);
     EXPECT_EQ(facts.width, 1600);
@@ -161,7 +162,7 @@ TEST_F(AnimatedSkinTest, EverySourceFrameGivesOneSkinFrameWithTheSourcesTiming) 
 TEST_F(AnimatedSkinTest, ASourceWithoutFramesOrPastTheLimitGivesNoPicture) {
   form_.texts[EditBox::编辑框15] = Material(Source(1, 0));
   ASSERT_EQ(ComposeAnimatedSkin(), GifStatus::Ok);
-  const ByteArray earlier = ReadWholeFile(ScratchFile());
+  const ByteArray earlier = FileBytes(ScratchFile());
   form_.pictures.clear();
 
   GifBytes tooMany;
@@ -177,7 +178,7 @@ TEST_F(AnimatedSkinTest, ASourceWithoutFramesOrPastTheLimitGivesNoPicture) {
     EXPECT_TRUE(form_.pictures[0].empty());
     form_.pictures.clear();
     EXPECT_EQ(form_.textReads, 1) << "only the material path is read when there is no pass";
-    EXPECT_EQ(ReadWholeFile(ScratchFile()), earlier);
+    EXPECT_EQ(FileBytes(ScratchFile()), earlier);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/gui/whole_files.h"
 #include "platform/win32/code_pages.h"
 #include "support/drawing.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(ConvertImageBytesTest, EachEncoderNumberWritesItsFormat) {
     ASSERT_EQ(ConvertImageBytes(bmp_, c.encoder, path, out), 1);
     EXPECT_EQ(CountLiveObjects(), before);
     EXPECT_TRUE(StartsWith(out, c.signature));
-    EXPECT_EQ(ReadWholeFile(path), out);
+    EXPECT_EQ(FileBytes(path), out);
     const QImage decoded = FromBytes(out);
     ASSERT_EQ(decoded.size(), QSize(kWidth, kHeight));
     const Difference d = Compare(decoded, Picture());
@@ -161,7 +162,7 @@ TEST_F(ConvertImageBytesTest, NoEncoderOrNoPictureWritesNothing) {
     EXPECT_EQ(CountLiveObjects(), before);
     EXPECT_EQ(out, (ByteArray{1, 2, 3}));
     EXPECT_FALSE(FileExists(fresh));
-    EXPECT_EQ(ReadWholeFile(existing), (ByteArray{9, 9}));
+    EXPECT_EQ(FileBytes(existing), (ByteArray{9, 9}));
   }
 }
 
@@ -185,7 +186,7 @@ TEST_F(ConvertImageBytesTest, APathIsUsedExactlyAsGiven) {
     const Text ansi = QStringToAnsi(QString::fromUtf8(path));
     ByteArray out;
     ASSERT_EQ(ConvertImageBytes(bmp_, 5, ansi, out), 1);
-    EXPECT_EQ(ReadWholeFile(ansi), out);
+    EXPECT_EQ(FileBytes(ansi), out);
   }
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("out.png")));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 3);
@@ -196,7 +197,7 @@ TEST_F(ConvertImageBytesTest, AnExistingFileIsReplaced) {
   ASSERT_TRUE(WriteWholeFile(path, ByteArray(1'000'000, 0xAB)));
   ByteArray out;
   ASSERT_EQ(ConvertImageBytes(bmp_, 5, path, out), 1);
-  EXPECT_EQ(ReadWholeFile(path), out);
+  EXPECT_EQ(FileBytes(path), out);
 }
 
 TEST_F(ConvertImageBytesTest, ATargetThatCannotBeWrittenIsAFailure) {
@@ -212,7 +213,7 @@ TEST_F(ConvertImageBytesTest, ATargetThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(out, (ByteArray{1, 2, 3}));
   }
   EXPECT_TRUE(QFileInfo(dir_.filePath("folder.png")).isDir());
-  EXPECT_EQ(ReadWholeFile(regular), ByteArray{5});
+  EXPECT_EQ(FileBytes(regular), ByteArray{5});
 }
 
 TEST_F(ConvertImageBytesTest, CallsInARowLeaveTheProcessWideInstanceRunning) {

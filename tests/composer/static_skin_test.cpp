@@ -1,14 +1,15 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <gtest/gtest.h>
 
 #include "composer/skin_layers.h"
 #include "composer/static_skin.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/imaging/image_loading.h"
-#include "platform/win32/live_objects.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/live_objects.h"
 #include "support/composition_test.h"
 #include "support/skin_pixels.h"
 #include "support/test_form.h"

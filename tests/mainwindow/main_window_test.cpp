@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include "mainwindow/main_window.h"
 #include "mainwindow/startup.h"

@@ -2,6 +2,7 @@
 // program builds it. Every test here shares the program's folder (the test program's own), so
 // they live in this one test program and never run in parallel.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,14 +11,13 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <sys/stat.h>
 
 #include "composer/animated_skin.h"
-
 #include "mainwindow/main_window.h"
 #include "platform/gui/whole_files.h"
 #include "platform/imaging/image_loading.h"
 #include "platform/win32/code_pages.h"
+#include "support/file_bytes.h"
 #include "support/file_size_cap.h"
 #include "support/gif_bytes.h"
 #include "support/interaction_recorder.h"
@@ -180,7 +180,7 @@ TEST_F(GenerationTest, StaticGenerationWritesARealJpegAndLeavesTheGifAlone) {
   QImageReader reader(AnsiToQString(Output("QQ空间素材.jpg")));
   EXPECT_EQ(reader.format(), "jpeg");
   EXPECT_EQ(reader.size(), QSize(1600, 1000));
-  EXPECT_EQ(ReadWholeFile(Output("QQ空间素材.gif")), ByteArray({'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(FileBytes(Output("QQ空间素材.gif")), ByteArray({'k', 'e', 'e', 'p'}));
   EXPECT_EQ(Messages(), std::vector<Text>{AnsiFromUtf8("已生成QQ认证空间素材到运行目录！")});
   ASSERT_EQ(recorder.openedAddresses.size(), 1u);
   EXPECT_EQ(recorder.openedAddresses[0].address, kHome);
@@ -195,10 +195,10 @@ TEST_F(GenerationTest, AnimatedGenerationWritesThePictureAndLeavesTheJpegAlone) 
   Box(15).SetText(Fixture("animated.gif"));
   w.OnGenerateAnimatedClicked();
 
-  const ByteArray written = ReadWholeFile(Output("QQ空间素材.gif"));
+  const ByteArray written = FileBytes(Output("QQ空间素材.gif"));
   EXPECT_EQ(written, w.ReadPicture());
   EXPECT_EQ(QImageReader(AnsiToQString(Output("QQ空间素材.gif"))).imageCount(), 3);
-  EXPECT_EQ(ReadWholeFile(Output("QQ空间素材.jpg")), ByteArray({'k', 'e', 'e', 'p'}));
+  EXPECT_EQ(FileBytes(Output("QQ空间素材.jpg")), ByteArray({'k', 'e', 'e', 'p'}));
   EXPECT_EQ(Messages(), std::vector<Text>{AnsiFromUtf8("已生成QQ认证空间素材到运行目录！")});
   ASSERT_EQ(recorder.openedAddresses.size(), 1u);
   EXPECT_EQ(recorder.openedAddresses[0].messagesBefore, 1u);
@@ -292,7 +292,7 @@ TEST_F(GenerationTest, AnInputThatCannotBeReadIsNamedWithItsCauseAndNothingIsWri
     w.SetPicture({'o', 'l', 'd'});
     Generate(c.animated, c.portrait, c.material);
     EXPECT_EQ(Messages(), std::vector<Text>{Failure(output, c.reason, c.named)});
-    EXPECT_EQ(ReadWholeFile(Output(output)), keep);
+    EXPECT_EQ(FileBytes(Output(output)), keep);
     EXPECT_EQ(w.ReadPicture(), ByteArray({'o', 'l', 'd'})) << "nothing was composed";
     EXPECT_TRUE(recorder.openedAddresses.empty());
   }
@@ -318,7 +318,7 @@ TEST_F(GenerationTest, AFileSizeLimitIsReportedAndHandsBackNoEarlierAnimation) {
                                  : AnsiFromUtf8("未能生成文件：") + Output(output) + "\r\n" +
                                        AnsiFromUtf8("无法写入此文件（运行目录不可写或磁盘已满）。");
     EXPECT_EQ(Messages(), std::vector<Text>{reason});
-    EXPECT_EQ(ReadWholeFile(Output(output)), keep);
+    EXPECT_EQ(FileBytes(Output(output)), keep);
     EXPECT_TRUE(recorder.openedAddresses.empty());
     if (animated) {
       EXPECT_TRUE(w.ReadPicture().empty()) << "the earlier animation came back";
@@ -344,7 +344,7 @@ TEST_F(GenerationTest, AnOutputLinkIsReplacedAndNeverWrittenThrough) {
       EXPECT_EQ(QImageReader(AnsiToQString(output)).size(), QSize(1600, 1000));
       RemoveFile(output);
     }
-  EXPECT_EQ(ReadWholeFile(QStringToAnsi(other)), ByteArray({'o', 't', 'h', 'e', 'r'}));
+  EXPECT_EQ(FileBytes(QStringToAnsi(other)), ByteArray({'o', 't', 'h', 'e', 'r'}));
   EXPECT_FALSE(QFileInfo::exists(dangling));
 }
 

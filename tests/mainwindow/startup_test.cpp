@@ -7,9 +7,10 @@
 #include "mainwindow/main_window.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gui/whole_files.h"
-#include "platform/win32/code_pages.h"
 #include "platform/theme/theme_format.h"
+#include "platform/win32/code_pages.h"
 #include "support/drawing.h"
+#include "support/file_bytes.h"
 #include "support/interaction_recorder.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(Startup, AForeignThemeLibraryFileIsLeftAloneAndThemeThirteenIsApplied) {
       InteractionRecorder recorder;
       MainWindow window;
     }
-    EXPECT_EQ(ReadWholeFile(path), foreign);
+    EXPECT_EQ(FileBytes(path), foreign);
     EXPECT_EQ(qApp->styleSheet(), theme13.styleSheet);
     QFile maps(QStringLiteral("/proc/self/maps"));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));

@@ -8,8 +8,9 @@
 #include "assets/themes.h"
 #include "mainwindow/window_theme.h"
 #include "platform/gui/whole_files.h"
-#include "platform/win32/code_pages.h"
 #include "platform/theme/theme_format.h"
+#include "platform/win32/code_pages.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -24,12 +25,12 @@ TEST(EnsureThemeLibrary, WritesTheBuiltInLibraryOnlyWhereNoFileIsThere) {
   const Text path = dir + "/SkinH_EL.dll";
 
   EnsureThemeLibraryIn(dir);
-  EXPECT_EQ(ReadWholeFile(path), BuiltInLibrary());
+  EXPECT_EQ(FileBytes(path), BuiltInLibrary());
 
   const ByteArray foreign = {'M', 'Z', 0, 1, 2};
   ASSERT_TRUE(WriteWholeFile(path, foreign));
   EnsureThemeLibraryIn(dir);
-  EXPECT_EQ(ReadWholeFile(path), foreign);
+  EXPECT_EQ(FileBytes(path), foreign);
 }
 
 TEST(EnsureThemeLibrary, AFolderThatCannotBeWrittenIsNoError) {
@@ -44,7 +45,7 @@ TEST(EnsureThemeLibrary, AFolderThatCannotBeWrittenIsNoError) {
 // when needed and binds it from there.
 TEST(ApplyWindowTheme, ThemeThirteenIsAppliedThroughTheLibraryInTheProgramFolder) {
   ApplyWindowTheme(13);
-  EXPECT_EQ(ReadWholeFile(ProgramFolder() + "/SkinH_EL.dll"), BuiltInLibrary());
+  EXPECT_EQ(FileBytes(ProgramFolder() + "/SkinH_EL.dll"), BuiltInLibrary());
   Theme theme13;
   ASSERT_TRUE(ParseTheme(assets::ThemeFile(13), &theme13));
   EXPECT_EQ(qApp->styleSheet(), theme13.styleSheet);

@@ -1,5 +1,6 @@
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 // Every test program runs inside a QApplication, so that fonts, images and widgets work.
 int main(int argc, char** argv) {

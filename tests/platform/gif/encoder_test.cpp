@@ -234,6 +234,11 @@ TEST(GifEncoder, RefusesWhatItCannotDo) {
   QDir(folder).removeRecursively();
   EXPECT_EQ(encoder.SaveToFile(folder.toStdString() + "/out.gif"), GifStatus::WriteFailed);
   EXPECT_FALSE(QDir(folder).exists());
+  // A folder at the path: the finished temporary file cannot take its place and is removed.
+  QDir().mkpath(folder + "/taken.gif");
+  EXPECT_EQ(encoder.SaveToFile(folder.toStdString() + "/taken.gif"), GifStatus::WriteFailed);
+  EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"taken.gif"});
+  QDir(folder).removeRecursively();
 
   // Saving replaces the file whole and leaves no temporary file beside it.
   const std::string path = Output("replaced.gif");

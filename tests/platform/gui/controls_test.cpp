@@ -1,16 +1,17 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QApplication>
 #include <QFontInfo>
 #include <QImage>
-#include <QBuffer>
-#include <gtest/gtest.h>
 
 #include "platform/gui/app.h"
 #include "platform/gui/controls.h"
+#include "support/encoded_image.h"
 #include "support/interaction_recorder.h"
 #include "support/widget_input.h"
-#include "support/encoded_image.h"
 
 namespace {
 

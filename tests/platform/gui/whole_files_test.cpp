@@ -1,14 +1,16 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include "platform/gui/whole_files.h"
 #include "platform/gui/trimming.h"
+#include "platform/gui/whole_files.h"
 #include "platform/win32/code_pages.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -26,14 +28,20 @@ TEST_F(GuiFiles, WritesAndReadsWholeFilesUnderChineseNames) {
   EXPECT_FALSE(FileExists(path));
   EXPECT_TRUE(WriteWholeFile(path, bytes));
   EXPECT_TRUE(FileExists(path));
-  EXPECT_EQ(ReadWholeFile(path), bytes);
+  EXPECT_EQ(FileBytes(path), bytes);
   EXPECT_TRUE(WriteWholeFile(path, {}));  // replaced, not appended
   EXPECT_TRUE(FileExists(path));
-  EXPECT_TRUE(ReadWholeFile(path).empty());
+  ByteArray read = {9};
+  EXPECT_TRUE(ReadWholeFile(path, &read));  // an empty file is read, not a failure
+  EXPECT_TRUE(read.empty());
 }
 
 TEST_F(GuiFiles, FailuresAreReportedAndLeaveNothingHalfWritten) {
-  EXPECT_TRUE(ReadWholeFile(PathOf("missing")).empty());
+  ByteArray read = {9};
+  const Status missing = ReadWholeFile(PathOf("missing"), &read);
+  EXPECT_FALSE(missing);
+  EXPECT_STREQ(missing.reason(), "the file is not there");
+  EXPECT_TRUE(read.empty());
   EXPECT_FALSE(WriteWholeFile(PathOf("no-such-folder/file"), {1, 2, 3}));
   EXPECT_FALSE(FileExists(PathOf("no-such-folder/file")));
 
@@ -44,7 +52,7 @@ TEST_F(GuiFiles, FailuresAreReportedAndLeaveNothingHalfWritten) {
   if (access(dir_.path().toLocal8Bit().constData(), W_OK) == 0) GTEST_SKIP() << "running with root rights";
   EXPECT_FALSE(WriteWholeFile(path, {1, 2}));
   QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  EXPECT_EQ(ReadWholeFile(path), (ByteArray{7, 7, 7}));
+  EXPECT_EQ(FileBytes(path), (ByteArray{7, 7, 7}));
 }
 
 // Only regular files are read: a FIFO without a writer would block for ever, /dev/zero never ends.
@@ -65,7 +73,9 @@ TEST_F(GuiFiles, OnlyRegularFilesAreRead) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckReadableFile(c.path), c.status) << c.path;
-    EXPECT_TRUE(ReadWholeFile(c.path).empty()) << c.path;
+    ByteArray read = {9};
+    EXPECT_EQ(static_cast<bool>(ReadWholeFile(c.path, &read)), c.status == FileReadStatus::Ok) << c.path;
+    EXPECT_TRUE(read.empty()) << c.path;
   }
 }
 
@@ -80,9 +90,9 @@ TEST_F(GuiFiles, WritingReplacesALinkAndNeverWritesThroughIt) {
     ASSERT_TRUE(QFile::link(AnsiToQString(pointsAt), AnsiToQString(link)));
     EXPECT_TRUE(WriteWholeFile(link, {1, 2, 3}));
     EXPECT_FALSE(QFileInfo(AnsiToQString(link)).isSymLink());
-    EXPECT_EQ(ReadWholeFile(link), (ByteArray{1, 2, 3}));
+    EXPECT_EQ(FileBytes(link), (ByteArray{1, 2, 3}));
   }
-  EXPECT_EQ(ReadWholeFile(other), (ByteArray{'o', 't', 'h', 'e', 'r'}));
+  EXPECT_EQ(FileBytes(other), (ByteArray{'o', 't', 'h', 'e', 'r'}));
   EXPECT_FALSE(FileExists(PathOf("dangling-target")));
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 2)
       << "no temporary file is left";

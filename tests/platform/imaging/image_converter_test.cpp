@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <climits>
 
-
 #include "platform/win32/code_pages.h"
 #include "support/file_size_cap.h"
 

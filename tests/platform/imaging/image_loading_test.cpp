@@ -3,10 +3,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <cstring>
 #include <functional>
-
-#include <QImageWriter>
 
 #include "platform/imaging/image_loading.h"
 #include "platform/win32/types.h"

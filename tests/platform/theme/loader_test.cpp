@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "assets/themes.h"
-#include "platform/theme/theme_format.h"
 #include "platform/theme/loader.h"
+#include "platform/theme/theme_format.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
-
-#include <sys/stat.h>
 
 #include "platform/win32/shell.h"
 

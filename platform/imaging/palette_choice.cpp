@@ -1,0 +1,76 @@
+#include "platform/imaging/palette_choice.h"
+
+#include <dlfcn.h>
+
+#include "platform/win32/owner.h"
+
+namespace quantising {
+namespace {
+
+using LiqAttr = Owner<liq_attr*, liq_attr_destroy>;
+using LiqImage = Owner<liq_image*, liq_image_destroy>;
+using LiqResult = Owner<liq_result*, liq_result_destroy>;
+
+// libimagequant parallelises with OpenMP, whose idle threads spin: measured here, they burned
+// most of the time of a quantisation and fought the encoder's own workers. The palette is
+// chosen from a small sample, so one thread serves; the setting is per calling thread. The
+// OpenMP run time is libimagequant's dependency and is looked up, not linked.
+void UseOneOpenMpThread() {
+  using SetThreads = void (*)(int);
+  static const auto setThreads = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (setThreads) setThreads(1);
+}
+
+// libimagequant's refusal as a status.
+Status LiqFailure(liq_error error) {
+  switch (error) {
+    case LIQ_OUT_OF_MEMORY: return Status::OutOfMemory("libimagequant ran out of memory");
+    case LIQ_QUALITY_TOO_LOW: return Status::Failed("libimagequant could not reach the quality asked");
+    case LIQ_VALUE_OUT_OF_RANGE: return Status::Failed("libimagequant was given a value out of range");
+    default: return Status::Failed("libimagequant could not choose a palette");
+  }
+}
+
+}  // namespace
+
+Status ChoosePalette(const std::vector<liq_color>& sample, int width, int height, int maxColours,
+                     const std::vector<QRgb>& fixed, std::vector<QRgb>& palette) {
+  UseOneOpenMpThread();
+  LiqAttr attr(liq_attr_create());
+  if (!attr) return Status::OutOfMemory("libimagequant could not start");
+  liq_error error = liq_set_max_colors(attr.get(), maxColours);
+  if (error == LIQ_OK) error = liq_set_speed(attr.get(), kSpeed);
+  if (error != LIQ_OK) return LiqFailure(error);
+  LiqImage image(liq_image_create_rgba(attr.get(), sample.data(), width, height, 0));
+  if (!image) return Status::Failed("libimagequant refused the sample");
+  for (QRgb colour : fixed) {
+    const liq_color c{static_cast<unsigned char>(qRed(colour)), static_cast<unsigned char>(qGreen(colour)),
+                      static_cast<unsigned char>(qBlue(colour)), 255};
+    error = liq_image_add_fixed_color(image.get(), c);
+    if (error != LIQ_OK) return LiqFailure(error);
+  }
+  liq_result* raw = nullptr;
+  error = liq_image_quantize(image.get(), attr.get(), &raw);
+  if (error != LIQ_OK) return LiqFailure(error);
+  LiqResult result(raw);
+  const liq_palette* chosen = liq_get_palette(result.get());
+  palette.clear();
+  for (unsigned i = 0; i < chosen->count; ++i)
+    palette.push_back(qRgb(chosen->entries[i].r, chosen->entries[i].g, chosen->entries[i].b));
+  return Status::Done();
+}
+
+// Appends to palette, up to limit entries, the chosen colours that are not (within a step of
+// rounding) one of its first fixedCount colours: libimagequant returns its fixed colours among
+// the ones it chose.
+void AppendChosen(std::vector<QRgb>& palette, std::size_t fixedCount, const std::vector<QRgb>& chosen,
+                  std::size_t limit) {
+  for (QRgb colour : chosen) {
+    if (palette.size() >= limit) return;
+    const bool fixed = std::any_of(palette.begin(), palette.begin() + static_cast<std::ptrdiff_t>(fixedCount),
+                                   [&](QRgb f) { return Distance(f, colour) <= 3; });
+    if (!fixed) palette.push_back(colour);
+  }
+}
+
+}  // namespace quantising

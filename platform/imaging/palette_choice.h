@@ -1,0 +1,130 @@
+#pragma once
+// What the shared palette (shared_palette.cpp) and each frame's reduction (frame_quantiser.cpp)
+// both use: the frames around a frame, the table of exact colours, a regular sample of the
+// picture, and the palette libimagequant chooses for it. Only the quantiser's sources include it.
+#include <libimagequant.h>
+
+#include <QImage>
+#include <QRgb>
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32/status.h"
+
+namespace quantising {
+
+// The palette is chosen from at most this many pixels at this speed: on skin-sized frames a
+// regular subsample gave the same quality (within 0.1 dB) as 4 times as many pixels, at a
+// quarter of the cost. On the benchmark skins (bench/README.md) speed 5 gives 1 dB more than
+// speed 8 for about 40 ms more per frame on one core; speeds below 5 add under 0.1 dB.
+inline constexpr long kSamplePixels = 1L << 16;
+inline constexpr int kSpeed = 5;
+
+// Exact colours: at most this many, each filling at least this many pixels that equal their left
+// or upper neighbour (a stroke of a small text has dozens; noise and gradients have few).
+inline constexpr std::size_t kMaxExact = 64;
+inline constexpr int kMinFlatPixels = 16;
+inline int Distance(QRgb a, QRgb b) {
+  const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+  return dr * dr + dg * dg + db * db;
+}
+
+// The frames before and after a frame, where they have its size: a pixel equal to the same
+// pixel in either is still.
+class Neighbours {
+ public:
+  Neighbours(const QImage& rgb, const QImage& before, const QImage& after)
+      : before_(Matching(rgb, before)), after_(Matching(rgb, after)) {}
+
+  bool Any() const { return !before_.isNull() || !after_.isNull(); }
+
+  struct Row {
+    const QRgb* before;
+    const QRgb* after;
+    bool Still(int x, QRgb pixel) const { return (before && before[x] == pixel) || (after && after[x] == pixel); }
+  };
+  Row At(int y) const { return {RowOf(before_, y), RowOf(after_, y)}; }
+
+ private:
+  static QImage Matching(const QImage& rgb, const QImage& other) {
+    if (other.isNull() || other.size() != rgb.size()) return {};
+    return other.convertToFormat(QImage::Format_RGB32);
+  }
+  static const QRgb* RowOf(const QImage& image, int y) {
+    return image.isNull() ? nullptr : reinterpret_cast<const QRgb*>(image.constScanLine(y));
+  }
+
+  QImage before_;
+  QImage after_;
+};
+
+// The exact colours of a shared palette, found by hashing: their palette index, or -1.
+class ExactColours {
+ public:
+  ExactColours(const std::vector<QRgb>& colours, std::size_t count) {
+    count = std::min({count, colours.size(), kMaxExact});  // the table keeps free slots
+    for (std::size_t i = 0; i < count; ++i) {
+      std::size_t slot = Slot(colours[i]);
+      while (keys_[slot] != 0) slot = (slot + 1) % kSlots;
+      keys_[slot] = colours[i];
+      indices_[slot] = static_cast<std::uint8_t>(i);
+    }
+    empty_ = count == 0;
+  }
+
+  int Find(QRgb colour) const {
+    if (empty_) return -1;
+    for (std::size_t slot = Slot(colour);; slot = (slot + 1) % kSlots) {
+      if (keys_[slot] == colour) return indices_[slot];
+      if (keys_[slot] == 0) return -1;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 4 * kMaxExact;  // opaque colours are never 0, the empty key
+  static std::size_t Slot(QRgb colour) { return (colour * 2654435761u) >> 24 & (kSlots - 1); }
+  std::array<QRgb, kSlots> keys_{};
+  std::array<std::uint8_t, kSlots> indices_{};
+  bool empty_ = true;
+};
+
+// A regular sample of at most kSamplePixels of the picture's pixels, of those that keep(pixel,
+// neighbours' row, x, y) accepts, laid out as a picture for libimagequant: the grid itself when it keeps all.
+template <typename Keep>
+std::vector<liq_color> Sample(const QImage& rgb, const Neighbours& neighbours, Keep keep, int& width, int& height) {
+  int step = 1;
+  while (static_cast<long>(rgb.width() / step) * (rgb.height() / step) > kSamplePixels) ++step;
+  const int gridWidth = std::max(1, rgb.width() / step);
+  const int gridHeight = std::max(1, rgb.height() / step);
+  std::vector<liq_color> sample;
+  sample.reserve(static_cast<size_t>(gridWidth) * gridHeight);
+  for (int y = 0; y < gridHeight; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y * step));
+    const Neighbours::Row around = neighbours.At(y * step);
+    for (int x = 0; x < gridWidth; ++x) {
+      const QRgb p = row[x * step];
+      if (!keep(p, around, x * step, y * step)) continue;
+      sample.push_back({static_cast<unsigned char>(qRed(p)), static_cast<unsigned char>(qGreen(p)),
+                        static_cast<unsigned char>(qBlue(p)), 255});
+    }
+  }
+  width = std::min(gridWidth, static_cast<int>(sample.size()));
+  height = width > 0 ? static_cast<int>(sample.size()) / width : 0;
+  return sample;
+}
+
+// libimagequant's palette of at most maxColours for the sample, holding the fixed colours;
+// failed, with libimagequant's reason, when it refuses.
+Status ChoosePalette(const std::vector<liq_color>& sample, int width, int height, int maxColours,
+                     const std::vector<QRgb>& fixed, std::vector<QRgb>& palette);
+
+// Appends to palette, up to limit entries, the chosen colours that are not (within a step of
+// rounding) one of its first fixedCount colours: libimagequant returns its fixed colours among
+// the ones it chose.
+void AppendChosen(std::vector<QRgb>& palette, std::size_t fixedCount, const std::vector<QRgb>& chosen,
+                  std::size_t limit);
+
+}  // namespace quantising
