@@ -1,13 +1,14 @@
 #include "composer/re_encoding.h"
 
 #include <cstring>
-#include <memory>
 
+#include "composer/text_drawing.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gui/whole_files.h"
 #include "platform/gui/trimming.h"
 #include "platform/win32/hglobal.h"
 #include "platform/win32/code_pages.h"
+#include "platform/win32/owner.h"
 
 ByteArray ToWideTextCp936(const Text& text, bool dropTerminator) {
   if (text.empty()) return {};
@@ -59,15 +60,10 @@ class ImagingSession {
   bool started_ = false;
 };
 
-struct StreamReleaser {
-  void operator()(IStream* stream) const { stream->Release(); }
-};
-using StreamOwner = std::unique_ptr<IStream, StreamReleaser>;
-
-struct ImageDisposer {
-  void operator()(GpImage* image) const { GdipDisposeImage(image); }
-};
-using ImageOwner = std::unique_ptr<GpImage, ImageDisposer>;
+void ReleaseStream(IStream* stream) { stream->Release(); }
+void DisposeImage(GpImage* image) { GdipDisposeImage(image); }
+using StreamOwner = Owner<IStream*, ReleaseStream>;
+using ImageOwner = Owner<GpImage*, DisposeImage>;
 
 // A lock on a global block, given back when it ends.
 class BlockLock {
@@ -88,12 +84,7 @@ class BlockLock {
 CLSID ParseEncoderClass(int encoderNumber) {
   CLSID clsid{};  // all zero names no encoder
   if (const char* text = EncoderClassText(encoderNumber)) {
-    const ByteArray wide = ToWideTextCp936(text);
-    // The converted text is UTF-16 units with their terminator; copied out so that they are
-    // read aligned.
-    std::u16string units(wide.size() / 2, u'\0');
-    std::memcpy(units.data(), wide.data(), units.size() * 2);
-    CLSIDFromString(units.c_str(), &clsid);
+    CLSIDFromString(WideView(ToWideTextCp936(text)).data(), &clsid);
   }
   return clsid;
 }
@@ -104,11 +95,11 @@ constexpr BOOL kDeleteOnRelease = 1;
 // stream cannot be had.
 StreamOwner OpenInputStream(const ByteArray& bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_FIXED, bytes.size());
-  if (block == nullptr) return nullptr;
+  if (block == nullptr) return {};
   IStream* stream = nullptr;
   if (CreateStreamOnHGlobal(block, kDeleteOnRelease, &stream) != S_OK) {
     GlobalFree(block);  // no stream took it over
-    return nullptr;
+    return {};
   }
   // The copy follows the stream's creation; the stream reads the block only later.
   if (void* address = GlobalLock(block); address != nullptr) {
@@ -130,7 +121,7 @@ int Convert(const ByteArray& imageBytes, int encoderNumber, const Text& outputPa
   if (!session.started()) return 0;
   const CLSID clsid = ParseEncoderClass(encoderNumber);
   inputStream = OpenInputStream(imageBytes);
-  if (inputStream == nullptr) return 0;
+  if (!inputStream) return 0;
 
   GpBitmap* decoded = nullptr;
   GdipCreateBitmapFromStream(inputStream.get(), &decoded);

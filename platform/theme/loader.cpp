@@ -32,7 +32,6 @@ void* LoadFromMemory(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-
 int ThemeLibrary::Attach(const unsigned char* data, int size, const char* password, int a, int b,
                          int c) const {
   return attach_ != nullptr ? attach_(data, size, password, a, b, c) : kThemeLibraryNotLoaded;
