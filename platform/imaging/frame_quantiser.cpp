@@ -16,27 +16,33 @@ namespace {
 // colours the shared part does not cover, and those look better dithered with the frame's own.
 constexpr int kStillReach = 3 * 20 * 20;
 
-// Nearest palette colour by squared RGB distance, remembered per 6-bit-per-channel cell (the
-// cell's centre decides), so that each cell is searched once per picture. The search walks the
-// palette sorted by green outwards from the wanted green and stops when green alone is too far.
+// Nearest palette colour by squared RGB distance for the centre of the wanted colour's 7-bit-per-
+// channel cell (6 bits lost 0.06 dB on the benchmark's skins), remembered in a small
+// direct-mapped cache of cells: a table of every cell would be megabytes per busy worker. The
+// search walks the palette sorted by green outwards from the wanted green and stops when green
+// alone is too far.
 class NearestColour {
  public:
-  explicit NearestColour(const std::vector<QRgb>& palette) : cells_(1 << 18, -1) {
+  explicit NearestColour(const std::vector<QRgb>& palette) : slots_(kSlots, kEmpty) {
     for (size_t i = 0; i < palette.size(); ++i)
       byGreen_.push_back({qRed(palette[i]), qGreen(palette[i]), qBlue(palette[i]), static_cast<int>(i)});
     std::sort(byGreen_.begin(), byGreen_.end(), [](const Entry& a, const Entry& b) { return a.g < b.g; });
   }
 
   int operator()(int r, int g, int b) {
-    const int cell = (r >> 2) << 12 | (g >> 2) << 6 | (b >> 2);
-    if (cells_[cell] < 0) cells_[cell] = static_cast<std::int16_t>(Search((r & ~3) | 2, (g & ~3) | 2, (b & ~3) | 2));
-    return cells_[cell];
+    const std::uint32_t cell = static_cast<std::uint32_t>((r >> 1) << 14 | (g >> 1) << 7 | (b >> 1));
+    std::uint32_t& slot = slots_[(cell * 2654435761u) >> (32 - kSlotBits)];
+    if ((slot >> 8) != cell || slot == kEmpty) slot = cell << 8 | static_cast<std::uint32_t>(Search(r | 1, g | 1, b | 1));
+    return static_cast<int>(slot & 0xFF);
   }
 
  private:
   struct Entry {
     int r, g, b, index;
   };
+  static constexpr int kSlotBits = 16;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;  // no cell reaches it: cells have 21 bits
 
   int Search(int r, int g, int b) const {
     const int count = static_cast<int>(byGreen_.size());
@@ -69,7 +75,7 @@ class NearestColour {
   }
 
   std::vector<Entry> byGreen_;
-  std::vector<std::int16_t> cells_;
+  std::vector<std::uint32_t> slots_;  // the cell above 8 bits, its palette index below
 };
 
 // The error carried into a pixel, limited so that noise and hard edges do not send streaks of

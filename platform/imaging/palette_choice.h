@@ -19,9 +19,10 @@ namespace quantising {
 // The palette is chosen from at most this many pixels at this speed: on skin-sized frames a
 // regular subsample gave the same quality (within 0.1 dB) as 4 times as many pixels, at a
 // quarter of the cost. On the benchmark skins (bench/README.md) speed 5 gives 1 dB more than
-// speed 8 for about 40 ms more per frame on one core; speeds below 5 add under 0.1 dB.
+// speed 8 for about 40 ms more per frame on one core, and speed 3 another 0.06 to 0.09 dB, which
+// the moving parts need since the still parts keep colours of their own.
 inline constexpr long kSamplePixels = 1L << 16;
-inline constexpr int kSpeed = 5;
+inline constexpr int kSpeed = 3;
 
 // Exact colours: at most this many, each filling at least this many pixels that equal their left
 // or upper neighbour (a stroke of a small text has dozens; noise and gradients have few).

@@ -125,10 +125,11 @@ SharedPalette ChooseSharedPalette(const QImage& first, const QImage& second) {
   shared.exactCount = shared.colours.size();
   if (!still) return shared;
 
-  // The other still pixels get colours of their own, as many as their share of the picture
-  // would have of a whole palette.
+  // The other still pixels get colours of their own: nine tenths of what their share of the
+  // picture would have of a whole palette (the whole share took 0.1 dB from the moving parts on
+  // the benchmark skins for less than it gave the still ones).
   const double share = static_cast<double>(stillPixels) / (static_cast<double>(rgb.width()) * rgb.height());
-  const std::size_t budget = std::min(kMaxShared, static_cast<std::size_t>(std::lround(256 * share)));
+  const std::size_t budget = std::min(kMaxShared, static_cast<std::size_t>(std::lround(0.9 * 256 * share)));
   if (budget <= shared.exactCount) return shared;
   const ExactColours exact(shared.colours, shared.exactCount);
   int width = 0, height = 0;
