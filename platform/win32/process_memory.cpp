@@ -1,7 +1,9 @@
 #include "platform/win32/process_memory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,6 +22,9 @@ constexpr int kKeepFree = 32 << 20;
 // peak without making the first skin faster.
 constexpr std::size_t kPrefaultStep = std::size_t{8} << 20;
 constexpr int kPrefaultSteps = 3;
+// Heap made present at start, in one call: a fresh process that makes a skin at once spent a
+// third of its time in page faults, one for every page of its first buffers.
+constexpr std::size_t kPopulate = std::size_t{24} << 20;
 
 std::vector<void*> g_prefaulted;
 bool g_prefaultDone = false;
@@ -29,6 +34,14 @@ bool g_prefaultDone = false;
 void KeepPictureBuffersForReuse() {
   mallopt(M_MMAP_THRESHOLD, kHeapUpTo);
   mallopt(M_TRIM_THRESHOLD, kKeepFree);
+  // The block's pages stay with the heap when it is freed (below kKeepFree). A kernel without
+  // the call leaves them to the faults.
+  if (void* block = std::malloc(kPopulate)) {
+    const auto first = (reinterpret_cast<std::uintptr_t>(block) + 4095) & ~std::uintptr_t{4095};
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + kPopulate) & ~std::uintptr_t{4095};
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    std::free(block);
+  }
 }
 
 bool PrefaultPictureBuffers() {
