@@ -4,7 +4,6 @@
 // the canvas that a "restore to previous" frame covers, and a small record per frame whose colour
 // table stays in the file's bytes.
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +17,7 @@
 namespace {
 
 // A GIF larger than this is not read: it cannot be a material picture.
-constexpr qint64 kMaxFileSize = 512LL << 20;
+constexpr std::size_t kMaxFileSize = std::size_t{512} << 20;
 
 // giflib reads from the file's bytes in memory; the decoder moves the position itself to jump to
 // a frame it found before.
@@ -43,26 +42,6 @@ GifReader OpenReader(MemoryInput& input) {
   input.position = 0;
   int error = 0;
   return GifReader(DGifOpen(&input, ReadMemory, &error));
-}
-
-// Reads the whole regular file at path when it holds at most limit bytes.
-bool ReadRegularFile(const Text& path, qint64 limit, ByteArray& out) {
-  off_t size = 0;
-  const int fd = OpenRegularFile(AnsiToQString(path), nullptr, &size);
-  if (fd < 0) return false;
-  const bool ok = size <= limit;
-  if (ok) {
-    out.resize(static_cast<size_t>(size));
-    size_t got = 0;
-    for (ssize_t n; got < out.size() && (n = ::read(fd, out.data() + got, out.size() - got)) > 0;)
-      got += static_cast<size_t>(n);
-    if (got < out.size()) {  // cut short meanwhile: what was there
-      out.resize(got);
-      out.shrink_to_fit();
-    }
-  }
-  ::close(fd);
-  return ok;
 }
 
 void Put16(ByteArray& out, unsigned value) {
@@ -332,14 +311,14 @@ GifStatus GifDecoderState::Find(std::uint64_t pixelLimit) {
 GifStatus GifDecoder::Open(const Text& path, std::uint64_t pixelLimit) {
   Close();
   const GifStatus status =
-      ReadRegularFile(path, kMaxFileSize, state_->file) ? state_->Find(pixelLimit) : GifStatus::ReadFailed;
+      ReadRegularFile(AnsiToQString(path), kMaxFileSize, &state_->file) ? state_->Find(pixelLimit) : GifStatus::ReadFailed;
   if (status != GifStatus::Ok) Close();
   return status;
 }
 
 GifStatus GifDecoder::OpenBytes(const std::uint8_t* data, std::size_t size, std::uint64_t pixelLimit) {
   Close();
-  if ((data == nullptr && size > 0) || size > static_cast<std::size_t>(kMaxFileSize)) return GifStatus::ReadFailed;
+  if ((data == nullptr && size > 0) || size > kMaxFileSize) return GifStatus::ReadFailed;
   state_->file.assign(data, data + size);
   const GifStatus status = state_->Find(pixelLimit);
   if (status != GifStatus::Ok) Close();

@@ -1,11 +1,9 @@
 #include "platform/gui/whole_files.h"
 
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 
 #include "platform/win32/code_pages.h"
 #include "platform/win32/file_replacement.h"
@@ -19,31 +17,7 @@ FileReadStatus CheckReadableFile(const Text& path) {
 }
 
 Status ReadWholeFile(const Text& path, ByteArray* bytes) {
-  bytes->clear();
-  off_t size = 0;
-  FileReadStatus opened = FileReadStatus::Ok;
-  const FileDescriptor file(OpenRegularFile(AnsiToQString(path), &opened, &size));
-  switch (opened) {
-    case FileReadStatus::Ok: break;
-    case FileReadStatus::Missing: return Status::Failed("the file is not there");
-    case FileReadStatus::NotRegular: return Status::Failed("it is not a regular file");
-    case FileReadStatus::Unreadable: return Status::Failed("the file cannot be opened");
-  }
-  // Read straight into the result: an animation read back is tens of megabytes, and a second
-  // buffer beside it would double the peak. One byte of room more shows a file that grew.
-  ByteArray content(static_cast<std::size_t>(size) + 1);
-  std::size_t got = 0;
-  for (;;) {
-    if (got == content.size()) content.resize(content.size() + 64 * 1024);
-    const ssize_t n = read(file.get(), content.data() + got, content.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Status::Failed("the file cannot be read");
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  content.resize(got);
-  *bytes = std::move(content);
-  return Status::Done();
+  return ReadRegularFile(AnsiToQString(path), SIZE_MAX, bytes);
 }
 
 bool WriteWholeFile(const Text& path, const std::uint8_t* bytes, std::size_t size) {
