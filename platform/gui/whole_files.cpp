@@ -6,6 +6,7 @@
 
 #include "platform/win32/code_pages.h"
 #include "platform/win32/file_replacement.h"
+#include "platform/win32/owner.h"
 #include "platform/win32/regular_file.h"
 
 FileReadStatus CheckReadableFile(const Text& path) {
