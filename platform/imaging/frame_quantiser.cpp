@@ -2,7 +2,10 @@
 // pixel mapped to the palette with error diffusion, still and exact-colour pixels on their own.
 #include "platform/imaging/quantiser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/imaging/palette_choice.h"
@@ -18,15 +21,17 @@ constexpr int kStillReach = 3 * 20 * 20;
 
 // Nearest palette colour by squared RGB distance for the centre of the wanted colour's 7-bit-per-
 // channel cell (6 bits lost 0.06 dB on the benchmark's skins), remembered in a small
-// direct-mapped cache of cells: a table of every cell would be megabytes per busy worker. The
-// search walks the palette sorted by green outwards from the wanted green and stops when green
-// alone is too far.
+// direct-mapped cache of cells: a table of every cell would be megabytes per busy worker. A miss
+// looks only at the candidates of the wanted colour's box of 8 levels a channel: the colours that
+// can be nearest to some point of the box, found when the box is first needed (a third of the
+// pixels of a dithered frame miss the cache; walking the whole palette for them was a third of the
+// frame's time).
 class NearestColour {
  public:
-  explicit NearestColour(const std::vector<QRgb>& palette) : slots_(kSlots, kEmpty) {
+  explicit NearestColour(const std::vector<QRgb>& palette) : slots_(kSlots, kEmpty), boxes_(kBoxes) {
     for (size_t i = 0; i < palette.size(); ++i)
-      byGreen_.push_back({qRed(palette[i]), qGreen(palette[i]), qBlue(palette[i]), static_cast<int>(i)});
-    std::sort(byGreen_.begin(), byGreen_.end(), [](const Entry& a, const Entry& b) { return a.g < b.g; });
+      colours_.push_back({static_cast<std::int16_t>(qRed(palette[i])), static_cast<std::int16_t>(qGreen(palette[i])),
+                          static_cast<std::int16_t>(qBlue(palette[i])), static_cast<std::int16_t>(i)});
   }
 
   int operator()(int r, int g, int b) {
@@ -37,45 +42,68 @@ class NearestColour {
   }
 
  private:
-  struct Entry {
-    int r, g, b, index;
+  struct Colour {
+    std::int16_t r, g, b, index;
+  };
+  struct Box {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;  // 0 until the box's candidates are found
   };
   static constexpr int kSlotBits = 16;
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;  // no cell reaches it: cells have 21 bits
+  static constexpr int kBoxShift = 3;  // boxes of 8 levels a channel
+  static constexpr std::size_t kBoxes = std::size_t{1} << (3 * (8 - kBoxShift));
 
-  int Search(int r, int g, int b) const {
-    const int count = static_cast<int>(byGreen_.size());
-    const int start = static_cast<int>(
-        std::lower_bound(byGreen_.begin(), byGreen_.end(), g, [](const Entry& e, int value) { return e.g < value; }) -
-        byGreen_.begin());
-    int best = byGreen_[std::min(start, count - 1)].index;
+  int Search(int r, int g, int b) {
+    const std::size_t key = static_cast<std::size_t>((r >> kBoxShift) << 10 | (g >> kBoxShift) << 5 | (b >> kBoxShift));
+    Box& box = boxes_[key];
+    if (box.count == 0) box = Candidates(r >> kBoxShift << kBoxShift, g >> kBoxShift << kBoxShift, b >> kBoxShift << kBoxShift);
+    int best = 0;
     int bestDistance = 1 << 30;
-    auto consider = [&](const Entry& e) {
-      const int dr = e.r - r, dg = e.g - g, db = e.b - b;
+    for (const Colour* c = &candidates_[box.first], *end = c + box.count; c != end; ++c) {
+      const int dr = c->r - r, dg = c->g - g, db = c->b - b;
       const int distance = dr * dr + dg * dg + db * db;
       if (distance < bestDistance) {
         bestDistance = distance;
-        best = e.index;
-      }
-    };
-    for (int up = start, down = start - 1; up < count || down >= 0;) {
-      if (up < count) {
-        const int dg = byGreen_[up].g - g;
-        if (dg * dg >= bestDistance) up = count;
-        else consider(byGreen_[up++]);
-      }
-      if (down >= 0) {
-        const int dg = g - byGreen_[down].g;
-        if (dg * dg >= bestDistance) down = -1;
-        else consider(byGreen_[down--]);
+        best = c->index;
       }
     }
     return best;
   }
 
-  std::vector<Entry> byGreen_;
+  // The colours nearest to some point of the box from (r, g, b) to 7 levels above: those no
+  // farther from the box than the colour whose farthest corner is nearest.
+  Box Candidates(int r, int g, int b) {
+    constexpr int kSide = (1 << kBoxShift) - 1;
+    auto span = [](int value, int low) {  // the nearest and the farthest distance from low..low+kSide
+      const int below = low - value, above = value - (low + kSide);
+      const int nearest = std::max({below, above, 0});
+      const int farthest = std::max(std::abs(value - low), std::abs(value - low - kSide));
+      return std::pair{nearest * nearest, farthest * farthest};
+    };
+    std::vector<int>& nearest = scratch_;
+    nearest.resize(colours_.size());
+    int bound = 1 << 30;
+    for (size_t i = 0; i < colours_.size(); ++i) {
+      const auto [nr, fr] = span(colours_[i].r, r);
+      const auto [ng, fg] = span(colours_[i].g, g);
+      const auto [nb, fb] = span(colours_[i].b, b);
+      nearest[i] = nr + ng + nb;
+      bound = std::min(bound, fr + fg + fb);
+    }
+    Box box{static_cast<std::uint32_t>(candidates_.size()), 0};
+    for (size_t i = 0; i < colours_.size(); ++i)
+      if (nearest[i] <= bound) candidates_.push_back(colours_[i]);
+    box.count = static_cast<std::uint32_t>(candidates_.size()) - box.first;
+    return box;
+  }
+
+  std::vector<Colour> colours_;
   std::vector<std::uint32_t> slots_;  // the cell above 8 bits, its palette index below
+  std::vector<Box> boxes_;
+  std::vector<Colour> candidates_;  // each box's, one after another
+  std::vector<int> scratch_;
 };
 
 // The error carried into a pixel, limited so that noise and hard edges do not send streaks of
