@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
 
 #include "platform/imaging/palette_choice.h"
@@ -21,89 +20,27 @@ constexpr int kStillReach = 3 * 20 * 20;
 
 // Nearest palette colour by squared RGB distance for the centre of the wanted colour's 7-bit-per-
 // channel cell (6 bits lost 0.06 dB on the benchmark's skins), remembered in a small
-// direct-mapped cache of cells: a table of every cell would be megabytes per busy worker. A miss
-// looks only at the candidates of the wanted colour's box of 8 levels a channel: the colours that
-// can be nearest to some point of the box, found when the box is first needed (a third of the
-// pixels of a dithered frame miss the cache; walking the whole palette for them was a third of the
-// frame's time).
+// direct-mapped cache of cells: a table of every cell would be megabytes per busy worker. A third
+// of a dithered frame's pixels miss the cache; boxes of 8 levels a channel keep their search short.
 class NearestColour {
  public:
-  explicit NearestColour(const std::vector<QRgb>& palette) : slots_(kSlots, kEmpty), boxes_(kBoxes) {
-    for (size_t i = 0; i < palette.size(); ++i)
-      colours_.push_back({static_cast<std::int16_t>(qRed(palette[i])), static_cast<std::int16_t>(qGreen(palette[i])),
-                          static_cast<std::int16_t>(qBlue(palette[i])), static_cast<std::int16_t>(i)});
-  }
+  explicit NearestColour(const std::vector<QRgb>& palette) : slots_(kSlots, kEmpty), search_(palette, 3) {}
 
   int operator()(int r, int g, int b) {
     const std::uint32_t cell = static_cast<std::uint32_t>((r >> 1) << 14 | (g >> 1) << 7 | (b >> 1));
     std::uint32_t& slot = slots_[(cell * 2654435761u) >> (32 - kSlotBits)];
-    if ((slot >> 8) != cell || slot == kEmpty) slot = cell << 8 | static_cast<std::uint32_t>(Search(r | 1, g | 1, b | 1));
+    if ((slot >> 8) != cell || slot == kEmpty)
+      slot = cell << 8 | static_cast<std::uint32_t>(search_.Nearest(r | 1, g | 1, b | 1));
     return static_cast<int>(slot & 0xFF);
   }
 
  private:
-  struct Colour {
-    std::int16_t r, g, b, index;
-  };
-  struct Box {
-    std::uint32_t first = 0;
-    std::uint32_t count = 0;  // 0 until the box's candidates are found
-  };
   static constexpr int kSlotBits = 16;
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;  // no cell reaches it: cells have 21 bits
-  static constexpr int kBoxShift = 3;  // boxes of 8 levels a channel
-  static constexpr std::size_t kBoxes = std::size_t{1} << (3 * (8 - kBoxShift));
 
-  int Search(int r, int g, int b) {
-    const std::size_t key = static_cast<std::size_t>((r >> kBoxShift) << 10 | (g >> kBoxShift) << 5 | (b >> kBoxShift));
-    Box& box = boxes_[key];
-    if (box.count == 0) box = Candidates(r >> kBoxShift << kBoxShift, g >> kBoxShift << kBoxShift, b >> kBoxShift << kBoxShift);
-    int best = 0;
-    int bestDistance = 1 << 30;
-    for (const Colour* c = &candidates_[box.first], *end = c + box.count; c != end; ++c) {
-      const int dr = c->r - r, dg = c->g - g, db = c->b - b;
-      const int distance = dr * dr + dg * dg + db * db;
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = c->index;
-      }
-    }
-    return best;
-  }
-
-  // The colours nearest to some point of the box from (r, g, b) to 7 levels above: those no
-  // farther from the box than the colour whose farthest corner is nearest.
-  Box Candidates(int r, int g, int b) {
-    constexpr int kSide = (1 << kBoxShift) - 1;
-    auto span = [](int value, int low) {  // the nearest and the farthest distance from low..low+kSide
-      const int below = low - value, above = value - (low + kSide);
-      const int nearest = std::max({below, above, 0});
-      const int farthest = std::max(std::abs(value - low), std::abs(value - low - kSide));
-      return std::pair{nearest * nearest, farthest * farthest};
-    };
-    std::vector<int>& nearest = scratch_;
-    nearest.resize(colours_.size());
-    int bound = 1 << 30;
-    for (size_t i = 0; i < colours_.size(); ++i) {
-      const auto [nr, fr] = span(colours_[i].r, r);
-      const auto [ng, fg] = span(colours_[i].g, g);
-      const auto [nb, fb] = span(colours_[i].b, b);
-      nearest[i] = nr + ng + nb;
-      bound = std::min(bound, fr + fg + fb);
-    }
-    Box box{static_cast<std::uint32_t>(candidates_.size()), 0};
-    for (size_t i = 0; i < colours_.size(); ++i)
-      if (nearest[i] <= bound) candidates_.push_back(colours_[i]);
-    box.count = static_cast<std::uint32_t>(candidates_.size()) - box.first;
-    return box;
-  }
-
-  std::vector<Colour> colours_;
   std::vector<std::uint32_t> slots_;  // the cell above 8 bits, its palette index below
-  std::vector<Box> boxes_;
-  std::vector<Colour> candidates_;  // each box's, one after another
-  std::vector<int> scratch_;
+  PaletteSearch search_;
 };
 
 // The error carried into a pixel, limited so that noise and hard edges do not send streaks of
@@ -219,7 +156,9 @@ QuantisedImage QuantiseFrame(const QImage& image, const QImage& before, const QI
   if (width > 0) {
     const Status chosenStatus = ChoosePalette(sample, width, height, options.maxColours, fitting.colours, chosen);
     if (!chosenStatus) return Failed(chosenStatus);
-    AppendChosen(palette, palette.size(), chosen, static_cast<std::size_t>(options.maxColours));
+    const std::size_t fixedCount = palette.size();
+    AppendChosen(palette, fixedCount, chosen, static_cast<std::size_t>(options.maxColours));
+    RefineChosen(sample, fixedCount, palette);
   }
   if (palette.empty()) return Failed(Status::Failed("no colours were chosen"));
   QuantisedImage result;

@@ -2,6 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
 #include "platform/win32/owner.h"
 
 namespace quantising {
@@ -58,6 +63,61 @@ Status ChoosePalette(const std::vector<liq_color>& sample, int width, int height
   for (unsigned i = 0; i < chosen->count; ++i)
     palette.push_back(qRgb(chosen->entries[i].r, chosen->entries[i].g, chosen->entries[i].b));
   return Status::Done();
+}
+
+PaletteSearch::PaletteSearch(const std::vector<QRgb>& palette, int shift)
+    : shift_(shift), bits_(8 - shift), boxes_(std::size_t{1} << 3 * (8 - shift)) {
+  for (size_t i = 0; i < palette.size(); ++i)
+    colours_.push_back({static_cast<std::int16_t>(qRed(palette[i])), static_cast<std::int16_t>(qGreen(palette[i])),
+                        static_cast<std::int16_t>(qBlue(palette[i])), static_cast<std::int16_t>(i)});
+}
+
+// The colours nearest to some point of the box from (r, g, b) to side levels above: those no
+// farther from the box than the colour whose farthest corner is nearest. Never empty for a palette
+// that is not.
+PaletteSearch::Box PaletteSearch::Candidates(int r, int g, int b) {
+  const int side = (1 << shift_) - 1;
+  auto span = [side](int value, int low) {  // squared distances to the box's nearest and farthest level
+    const int nearest = std::max({low - value, value - (low + side), 0});
+    const int farthest = std::max(std::abs(value - low), std::abs(value - low - side));
+    return std::pair{nearest * nearest, farthest * farthest};
+  };
+  nearest_.resize(colours_.size());
+  int bound = 1 << 30;
+  for (size_t i = 0; i < colours_.size(); ++i) {
+    const auto [nr, fr] = span(colours_[i].r, r);
+    const auto [ng, fg] = span(colours_[i].g, g);
+    const auto [nb, fb] = span(colours_[i].b, b);
+    nearest_[i] = nr + ng + nb;
+    bound = std::min(bound, fr + fg + fb);
+  }
+  Box box{static_cast<std::uint32_t>(candidates_.size()), 0};
+  for (size_t i = 0; i < colours_.size(); ++i)
+    if (nearest_[i] <= bound) candidates_.push_back(colours_[i]);
+  box.count = static_cast<std::uint32_t>(candidates_.size()) - box.first;
+  return box;
+}
+
+void RefineChosen(const std::vector<liq_color>& sample, std::size_t fixedCount, std::vector<QRgb>& palette) {
+  for (int round = 0; round < kRefineRounds && fixedCount < palette.size(); ++round) {
+    // Boxes of 16 levels: a sample's pixels are mostly of colours of their own, so the boxes
+    // are built for few lookups each.
+    PaletteSearch search(palette, 4);
+    std::vector<std::array<long, 4>> sums(palette.size(), {0, 0, 0, 0});  // red, green, blue, count
+    for (const liq_color& c : sample) {
+      std::array<long, 4>& sum = sums[static_cast<std::size_t>(search.Nearest(c.r, c.g, c.b))];
+      sum[0] += c.r;
+      sum[1] += c.g;
+      sum[2] += c.b;
+      ++sum[3];
+    }
+    for (std::size_t i = fixedCount; i < palette.size(); ++i) {
+      const long n = sums[i][3];
+      if (n > 0)
+        palette[i] = qRgb(static_cast<int>((sums[i][0] + n / 2) / n), static_cast<int>((sums[i][1] + n / 2) / n),
+                          static_cast<int>((sums[i][2] + n / 2) / n));
+    }
+  }
 }
 
 // Appends to palette, up to limit entries, the chosen colours that are not (within a step of

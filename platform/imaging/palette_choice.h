@@ -16,13 +16,15 @@
 
 namespace quantising {
 
-// The palette is chosen from at most this many pixels at this speed: on skin-sized frames a
-// regular subsample gave the same quality (within 0.1 dB) as 4 times as many pixels, at a
-// quarter of the cost. On the benchmark skins (bench/README.md) speed 5 gives 1 dB more than
-// speed 8 for about 40 ms more per frame on one core, and speed 3 another 0.06 to 0.09 dB, which
-// the moving parts need since the still parts keep colours of their own.
+// The palette is chosen from at most this many pixels at this speed, then refined in this many
+// rounds (RefineChosen): on skin-sized frames a regular subsample gave the same quality (within
+// 0.1 dB) as 4 times as many pixels, at a quarter of the cost. On the benchmark skins
+// (bench/README.md) speed 5 gives 1 dB more than speed 8; speed 3 gave 0.06 to 0.09 dB more than
+// 5 for half as much time again, and speed 5 refined in six rounds gives 0.04 dB more than speed 3
+// at two thirds of its time.
 inline constexpr long kSamplePixels = 1L << 16;
-inline constexpr int kSpeed = 3;
+inline constexpr int kSpeed = 5;
+inline constexpr int kRefineRounds = 6;
 
 // Exact colours: at most this many, each filling at least this many pixels that equal their left
 // or upper neighbour (a stroke of a small text has dozens; noise and gradients have few).
@@ -32,6 +34,46 @@ inline int Distance(QRgb a, QRgb b) {
   const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
   return dr * dr + dg * dg + db * db;
 }
+
+// The nearest palette colour by squared RGB distance, exactly. A search looks only at the
+// candidates of the wanted colour's box (2^shift levels a channel): the colours that can be
+// nearest to some point of the box, found when the box is first needed. On a skin's frame that is
+// a handful of colours; walking the whole palette instead was a third of a frame's time.
+class PaletteSearch {
+ public:
+  PaletteSearch(const std::vector<QRgb>& palette, int shift);
+  int Nearest(int r, int g, int b) {
+    Box& box = boxes_[static_cast<std::size_t>((r >> shift_) << 2 * bits_ | (g >> shift_) << bits_ | (b >> shift_))];
+    if (box.count == 0) box = Candidates(r >> shift_ << shift_, g >> shift_ << shift_, b >> shift_ << shift_);
+    int best = 0;
+    int bestDistance = 1 << 30;
+    for (const Colour *c = &candidates_[box.first], *end = c + box.count; c != end; ++c) {
+      const int dr = c->r - r, dg = c->g - g, db = c->b - b;
+      const int distance = dr * dr + dg * dg + db * db;
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = c->index;
+      }
+    }
+    return best;
+  }
+
+ private:
+  struct Colour {
+    std::int16_t r, g, b, index;
+  };
+  struct Box {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;  // 0 until the box's candidates are found
+  };
+  Box Candidates(int r, int g, int b);
+
+  int shift_, bits_;
+  std::vector<Colour> colours_;
+  std::vector<Box> boxes_;
+  std::vector<Colour> candidates_;  // each box's, one after another
+  std::vector<int> nearest_;        // Candidates' scratch: each colour's distance to the box
+};
 
 // The frames before and after a frame, where they have its size: a pixel equal to the same
 // pixel in either is still.
@@ -121,6 +163,11 @@ std::vector<liq_color> Sample(const QImage& rgb, const Neighbours& neighbours, K
 // failed, with libimagequant's reason, when it refuses.
 Status ChoosePalette(const std::vector<liq_color>& sample, int width, int height, int maxColours,
                      const std::vector<QRgb>& fixed, std::vector<QRgb>& palette);
+
+// Moves the palette's colours after the first fixedCount towards the mean of the sample's pixels
+// nearest to each (a few rounds of k-means): libimagequant at a faster speed, so refined, matched
+// or passed its slower speeds on the benchmark's skins at a fraction of their time.
+void RefineChosen(const std::vector<liq_color>& sample, std::size_t fixedCount, std::vector<QRgb>& palette);
 
 // Appends to palette, up to limit entries, the chosen colours that are not (within a step of
 // rounding) one of its first fixedCount colours: libimagequant returns its fixed colours among

@@ -138,8 +138,10 @@ SharedPalette ChooseSharedPalette(const QImage& first, const QImage& second) {
   };
   const std::vector<liq_color> sample = Sample(rgb, neighbours, stillOther, width, height);
   std::vector<QRgb> chosen;
-  if (width > 0 && ChoosePalette(sample, width, height, static_cast<int>(budget), shared.colours, chosen))
+  if (width > 0 && ChoosePalette(sample, width, height, static_cast<int>(budget), shared.colours, chosen)) {
     AppendChosen(shared.colours, shared.exactCount, chosen, budget);
+    RefineChosen(sample, shared.exactCount, shared.colours);
+  }
   return shared;
 }
 
