@@ -66,34 +66,49 @@ Status ChoosePalette(const std::vector<liq_color>& sample, int width, int height
 }
 
 PaletteSearch::PaletteSearch(const std::vector<QRgb>& palette, int shift)
-    : shift_(shift), bits_(8 - shift), boxes_(std::size_t{1} << 3 * (8 - shift)) {
+    : shift_(shift),
+      paletteSize_(palette.size()),
+      fine_(std::size_t{1} << 3 * (8 - shift)),
+      coarse_(std::size_t{1} << 3 * (8 - std::min(shift + kWider, 8))) {
   for (size_t i = 0; i < palette.size(); ++i)
-    colours_.push_back({static_cast<std::int16_t>(qRed(palette[i])), static_cast<std::int16_t>(qGreen(palette[i])),
-                        static_cast<std::int16_t>(qBlue(palette[i])), static_cast<std::int16_t>(i)});
+    candidates_.push_back({static_cast<std::int16_t>(qRed(palette[i])), static_cast<std::int16_t>(qGreen(palette[i])),
+                           static_cast<std::int16_t>(qBlue(palette[i])), static_cast<std::int16_t>(i)});
 }
 
-// The colours nearest to some point of the box from (r, g, b) to side levels above: those no
-// farther from the box than the colour whose farthest corner is nearest. Never empty for a palette
-// that is not.
-PaletteSearch::Box PaletteSearch::Candidates(int r, int g, int b) {
-  const int side = (1 << shift_) - 1;
+// The candidates of an outer box are a superset of those of each box inside it.
+PaletteSearch::Box PaletteSearch::FineBox(int r, int g, int b) {
+  const int wide = std::min(shift_ + kWider, 8);
+  Box& outer = coarse_[Key(r, g, b, wide)];
+  if (outer.count == 0) outer = Select(0, paletteSize_, r, g, b, wide);
+  return Select(outer.first, outer.count, r, g, b, shift_);
+}
+
+// Of the count candidates from the given one, those nearest to some point of the box of 2^shift
+// levels a channel around (r, g, b): the ones no farther from the box than the colour whose
+// farthest corner is nearest. Never empty for candidates that are not.
+PaletteSearch::Box PaletteSearch::Select(std::size_t from, std::size_t count, int r, int g, int b, int shift) {
+  const int side = (1 << shift) - 1;
+  r = r >> shift << shift;
+  g = g >> shift << shift;
+  b = b >> shift << shift;
   auto span = [side](int value, int low) {  // squared distances to the box's nearest and farthest level
     const int nearest = std::max({low - value, value - (low + side), 0});
     const int farthest = std::max(std::abs(value - low), std::abs(value - low - side));
     return std::pair{nearest * nearest, farthest * farthest};
   };
-  nearest_.resize(colours_.size());
+  nearest_.resize(count);
   int bound = 1 << 30;
-  for (size_t i = 0; i < colours_.size(); ++i) {
-    const auto [nr, fr] = span(colours_[i].r, r);
-    const auto [ng, fg] = span(colours_[i].g, g);
-    const auto [nb, fb] = span(colours_[i].b, b);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Colour& c = candidates_[from + i];
+    const auto [nr, fr] = span(c.r, r);
+    const auto [ng, fg] = span(c.g, g);
+    const auto [nb, fb] = span(c.b, b);
     nearest_[i] = nr + ng + nb;
     bound = std::min(bound, fr + fg + fb);
   }
   Box box{static_cast<std::uint32_t>(candidates_.size()), 0};
-  for (size_t i = 0; i < colours_.size(); ++i)
-    if (nearest_[i] <= bound) candidates_.push_back(colours_[i]);
+  for (std::size_t i = 0; i < count; ++i)
+    if (nearest_[i] <= bound) candidates_.push_back(candidates_[from + i]);  // safe though it may grow
   box.count = static_cast<std::uint32_t>(candidates_.size()) - box.first;
   return box;
 }

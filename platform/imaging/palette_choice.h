@@ -37,14 +37,16 @@ inline int Distance(QRgb a, QRgb b) {
 
 // The nearest palette colour by squared RGB distance, exactly. A search looks only at the
 // candidates of the wanted colour's box (2^shift levels a channel): the colours that can be
-// nearest to some point of the box, found when the box is first needed. On a skin's frame that is
-// a handful of colours; walking the whole palette instead was a third of a frame's time.
+// nearest to some point of the box, found when the box is first needed, among the candidates of
+// the box four times as wide around it. On a skin's frame that is a handful of colours; walking
+// the whole palette instead was a third of a frame's time, and finding each box's candidates
+// among all colours a tenth.
 class PaletteSearch {
  public:
   PaletteSearch(const std::vector<QRgb>& palette, int shift);
   int Nearest(int r, int g, int b) {
-    Box& box = boxes_[static_cast<std::size_t>((r >> shift_) << 2 * bits_ | (g >> shift_) << bits_ | (b >> shift_))];
-    if (box.count == 0) box = Candidates(r >> shift_ << shift_, g >> shift_ << shift_, b >> shift_ << shift_);
+    Box& box = fine_[Key(r, g, b, shift_)];
+    if (box.count == 0) box = FineBox(r, g, b);
     int best = 0;
     int bestDistance = 1 << 30;
     for (const Colour *c = &candidates_[box.first], *end = c + box.count; c != end; ++c) {
@@ -66,13 +68,19 @@ class PaletteSearch {
     std::uint32_t first = 0;
     std::uint32_t count = 0;  // 0 until the box's candidates are found
   };
-  Box Candidates(int r, int g, int b);
+  static constexpr int kWider = 2;  // the outer boxes' shift beyond the inner ones'
+  static std::size_t Key(int r, int g, int b, int shift) {
+    const int bits = 8 - shift;
+    return static_cast<std::size_t>((r >> shift) << 2 * bits | (g >> shift) << bits | (b >> shift));
+  }
+  Box FineBox(int r, int g, int b);
+  Box Select(std::size_t from, std::size_t count, int r, int g, int b, int shift);
 
-  int shift_, bits_;
-  std::vector<Colour> colours_;
-  std::vector<Box> boxes_;
-  std::vector<Colour> candidates_;  // each box's, one after another
-  std::vector<int> nearest_;        // Candidates' scratch: each colour's distance to the box
+  int shift_;
+  std::size_t paletteSize_;
+  std::vector<Box> fine_, coarse_;
+  std::vector<Colour> candidates_;  // the palette, then each box's candidates, one after another
+  std::vector<int> nearest_;        // Select's scratch: each colour's distance to the box
 };
 
 // The frames before and after a frame, where they have its size: a pixel equal to the same
