@@ -152,21 +152,26 @@ struct GifEncoderState {
     for (;;) {
       changed.wait(lock, [&] { return stopping || !queue.empty(); });
       if (stopping) return;
-      FrameJob job = std::move(queue.front());
-      queue.pop_front();
-      ++busy;
-      EncodedFrame encoded;
-      encoded.placement = frames[job.index].placement;
-      lock.unlock();
-      encoded.ok = static_cast<bool>(Encode(job, encoded));
-      job.picture = job.before = job.after = QImage();  // memory holds only pictures still needed
-      lock.lock();
-      if (encoded.ok) Spill(spill.get(), encoded);
-      encoded.done = true;
-      frames[job.index] = std::move(encoded);
-      --busy;
-      changed.notify_all();
+      EncodeFirstQueued(lock);
     }
+  }
+
+  // Takes the first frame from the queue and encodes it, with the lock released meanwhile.
+  void EncodeFirstQueued(std::unique_lock<std::mutex>& lock) {
+    FrameJob job = std::move(queue.front());
+    queue.pop_front();
+    ++busy;
+    EncodedFrame encoded;
+    encoded.placement = frames[job.index].placement;
+    lock.unlock();
+    encoded.ok = static_cast<bool>(Encode(job, encoded));
+    job.picture = job.before = job.after = QImage();  // memory holds only pictures still needed
+    lock.lock();
+    if (encoded.ok) Spill(spill.get(), encoded);
+    encoded.done = true;
+    frames[job.index] = std::move(encoded);
+    --busy;
+    changed.notify_all();
   }
 
   // Queues the waiting frame, after as the frame after it (null for none), once the queue is
@@ -251,7 +256,10 @@ GifStatus GifEncoder::SaveToFile(const Text& path) {
   if (!s.created) return GifStatus::WrongState;
   std::unique_lock lock(s.mutex);
   s.QueueWaiting(lock, QImage());
-  s.changed.wait(lock, [&] { return s.queue.empty() && s.busy == 0; });
+  // The caller has no more frames to draw: it encodes the last one itself when every worker is
+  // busy, rather than waiting for one to finish.
+  while (!s.queue.empty()) s.EncodeFirstQueued(lock);
+  s.changed.wait(lock, [&] { return s.busy == 0; });
   if (std::any_of(s.frames.begin(), s.frames.end(), [](const EncodedFrame& f) { return !f.ok; }))
     return GifStatus::WriteFailed;
   if (s.frames.empty()) return GifStatus::NoFrames;
