@@ -46,7 +46,13 @@ Status ChoosePalette(const std::vector<liq_color>& sample, int width, int height
   liq_error error = liq_set_max_colors(attr.get(), maxColours);
   if (error == LIQ_OK) error = liq_set_speed(attr.get(), kSpeed);
   if (error != LIQ_OK) return LiqFailure(error);
-  LiqImage image(liq_image_create_rgba(attr.get(), sample.data(), width, height, 0));
+  // Every kChoiceRowStep-th row of the sample: the refinement afterwards sees all of it.
+  std::vector<liq_color> rows;
+  for (int y = 0; y < height; y += kChoiceRowStep) {
+    const auto row = sample.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    rows.insert(rows.end(), row, row + width);
+  }
+  LiqImage image(liq_image_create_rgba(attr.get(), rows.data(), width, static_cast<int>(rows.size()) / width, 0));
   if (!image) return Status::Failed("libimagequant refused the sample");
   for (QRgb colour : fixed) {
     const liq_color c{static_cast<unsigned char>(qRed(colour)), static_cast<unsigned char>(qGreen(colour)),
@@ -115,9 +121,7 @@ PaletteSearch::Box PaletteSearch::Select(std::size_t from, std::size_t count, in
 
 void RefineChosen(const std::vector<liq_color>& sample, std::size_t fixedCount, std::vector<QRgb>& palette) {
   for (int round = 0; round < kRefineRounds && fixedCount < palette.size(); ++round) {
-    // Boxes of 16 levels: a sample's pixels are mostly of colours of their own, so the boxes
-    // are built for few lookups each.
-    PaletteSearch search(palette, 4);
+    PaletteSearch search(palette, 3);
     std::vector<std::array<long, 4>> sums(palette.size(), {0, 0, 0, 0});  // red, green, blue, count
     for (const liq_color& c : sample) {
       std::array<long, 4>& sum = sums[static_cast<std::size_t>(search.Nearest(c.r, c.g, c.b))];
@@ -126,12 +130,16 @@ void RefineChosen(const std::vector<liq_color>& sample, std::size_t fixedCount, 
       sum[2] += c.b;
       ++sum[3];
     }
+    bool moved = false;
     for (std::size_t i = fixedCount; i < palette.size(); ++i) {
       const long n = sums[i][3];
-      if (n > 0)
-        palette[i] = qRgb(static_cast<int>((sums[i][0] + n / 2) / n), static_cast<int>((sums[i][1] + n / 2) / n),
-                          static_cast<int>((sums[i][2] + n / 2) / n));
+      if (n == 0) continue;
+      const QRgb mean = qRgb(static_cast<int>((sums[i][0] + n / 2) / n), static_cast<int>((sums[i][1] + n / 2) / n),
+                             static_cast<int>((sums[i][2] + n / 2) / n));
+      moved = moved || mean != palette[i];
+      palette[i] = mean;
     }
+    if (!moved) break;
   }
 }
 

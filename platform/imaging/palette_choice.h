@@ -16,15 +16,17 @@
 
 namespace quantising {
 
-// The palette is chosen from at most this many pixels at this speed, then refined in this many
-// rounds (RefineChosen): on skin-sized frames a regular subsample gave the same quality (within
-// 0.1 dB) as 4 times as many pixels, at a quarter of the cost. On the benchmark skins
-// (bench/README.md) speed 5 gives 1 dB more than speed 8; speed 3 gave 0.06 to 0.09 dB more than
-// 5 for half as much time again, and speed 5 refined in six rounds gives 0.04 dB more than speed 3
-// at two thirds of its time.
+// The palette is chosen from a sample of at most kSamplePixels pixels: on skin-sized frames a
+// regular subsample gave the same quality (within 0.1 dB) as 4 times as many pixels, at a quarter
+// of the cost. libimagequant chooses from every kChoiceRowStep-th row of it at kSpeed, then
+// kRefineRounds rounds of k-means over the whole sample refine the colours (RefineChosen). On the
+// benchmark skins (bench/README.md) speed 5 gives 1 dB more than speed 8, and speed 3 another
+// 0.06 to 0.09 dB for half as much time again; speed 5 on a quarter of the sample, so refined,
+// gives 0.06 dB more than speed 3 on all of it, in less than half its time.
 inline constexpr long kSamplePixels = 1L << 16;
+inline constexpr int kChoiceRowStep = 4;
 inline constexpr int kSpeed = 5;
-inline constexpr int kRefineRounds = 6;
+inline constexpr int kRefineRounds = 8;
 
 // Exact colours: at most this many, each filling at least this many pixels that equal their left
 // or upper neighbour (a stroke of a small text has dozens; noise and gradients have few).
@@ -167,14 +169,13 @@ std::vector<liq_color> Sample(const QImage& rgb, const Neighbours& neighbours, K
   return sample;
 }
 
-// libimagequant's palette of at most maxColours for the sample, holding the fixed colours;
-// failed, with libimagequant's reason, when it refuses.
+// libimagequant's palette of at most maxColours for every kChoiceRowStep-th row of the sample,
+// holding the fixed colours; failed, with libimagequant's reason, when it refuses.
 Status ChoosePalette(const std::vector<liq_color>& sample, int width, int height, int maxColours,
                      const std::vector<QRgb>& fixed, std::vector<QRgb>& palette);
 
-// Moves the palette's colours after the first fixedCount towards the mean of the sample's pixels
-// nearest to each (a few rounds of k-means): libimagequant at a faster speed, so refined, matched
-// or passed its slower speeds on the benchmark's skins at a fraction of their time.
+// Moves the palette's colours after the first fixedCount to the mean of the sample's pixels
+// nearest to each, for kRefineRounds rounds of k-means or until none moves.
 void RefineChosen(const std::vector<liq_color>& sample, std::size_t fixedCount, std::vector<QRgb>& palette);
 
 // Appends to palette, up to limit entries, the chosen colours that are not (within a step of
