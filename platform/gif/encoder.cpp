@@ -75,11 +75,13 @@ bool SamePlace(const GifFrameInfo& a, const GifFrameInfo& b) {
 }
 
 // Quantises the picture and compresses it with giflib into memory, keeping the code blocks that
-// follow the image descriptor and the code size byte.
-Status Encode(const FrameJob& job, EncodedFrame& frame) {
+// follow the image descriptor and the code size byte. The job's pictures are let go of once
+// quantised: memory holds only pictures still needed.
+Status Encode(FrameJob& job, EncodedFrame& frame) {
   QuantiseOptions options;
   options.dithering = job.dithering;
   const QuantisedImage quantised = QuantiseFrame(job.picture, job.before, job.after, *job.shared, options);
+  job.picture = job.before = job.after = QImage();
   if (!quantised.status) return quantised.status;
   ByteArray file;
   std::size_t codeStart = 0;
@@ -165,7 +167,6 @@ struct GifEncoderState {
     encoded.placement = frames[job.index].placement;
     lock.unlock();
     encoded.ok = static_cast<bool>(Encode(job, encoded));
-    job.picture = job.before = job.after = QImage();  // memory holds only pictures still needed
     lock.lock();
     if (encoded.ok) Spill(spill.get(), encoded);
     encoded.done = true;
