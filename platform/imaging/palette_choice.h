@@ -1,7 +1,8 @@
 #pragma once
 // What the shared palette (shared_palette.cpp) and each frame's reduction (frame_quantiser.cpp)
 // both use: the frames around a frame, the table of exact colours, a regular sample of the
-// picture, and the palette libimagequant chooses for it. Only the quantiser's sources include it.
+// picture, the palette libimagequant chooses for it and its refinement, and the nearest-colour
+// search. Only the quantiser's sources and tests include it.
 #include <libimagequant.h>
 
 #include <QImage>
