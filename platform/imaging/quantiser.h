@@ -1,7 +1,8 @@
 #pragma once
 // Colour reduction for palette formats (GIF): libimagequant chooses the palette from a sample of
-// the picture, and a fast nearest-colour map with Floyd-Steinberg error diffusion assigns the
-// pixels. Alpha is ignored: every pixel is taken as opaque.
+// the picture, a few rounds of k-means over the sample refine it, and a fast nearest-colour map
+// with Floyd-Steinberg error diffusion assigns the pixels. Alpha is ignored: every pixel is taken
+// as opaque.
 //
 // Frames of an animation share part of their palettes, so that what does not move looks the same
 // in every frame: colours that fill flat areas (text strokes, panels) are kept exactly wherever
