@@ -15,6 +15,14 @@
 
 namespace {
 
+// A parent filled with pure green, so that whatever a control leaves unpainted shows as green.
+void MakeGreen(QWidget& parent) {
+  parent.setAutoFillBackground(true);
+  QPalette green = parent.palette();
+  green.setColor(QPalette::Window, QColor(0, 255, 0));
+  parent.setPalette(green);
+}
+
 TEST(ProgramLook, UsesTheSimplifiedChineseUiFont) {
   const QFont before = QApplication::font();
   ApplyProgramLook();
@@ -122,10 +130,7 @@ std::vector<bool> RowsWithColour(const QImage& image, QRgb colour) {
 TEST(TransparentLabel, BreaksLinesAtCarriageReturnLineFeedAndDrawsNoBackground) {
   QWidget parent;
   parent.resize(200, 80);
-  parent.setAutoFillBackground(true);
-  QPalette green = parent.palette();
-  green.setColor(QPalette::Window, QColor(0, 255, 0));
-  parent.setPalette(green);
+  MakeGreen(parent);
   GuiTransparentLabel label;
   PlaceControl(label, parent, 0, 0, 200, 80);
   label.SetText(QStringLiteral("\u9ED1\u9ED1\r\n\r\n\u9ED1\u9ED1"));
@@ -197,10 +202,7 @@ TEST(PictureBox, KeepsExactlyTheBytesLastSet) {
 
 TEST(PictureBox, FitsThePictureIntoItsAreaKeepingTheAspectRatio) {
   QWidget parent;
-  parent.setAutoFillBackground(true);
-  QPalette green = parent.palette();
-  green.setColor(QPalette::Window, QColor(0, 255, 0));
-  parent.setPalette(green);
+  MakeGreen(parent);
   GuiPictureBox box;
   PlaceControl(box, parent, 0, 0, 492, 437);
   parent.resize(492, 437);
